@@ -1,0 +1,123 @@
+#include "dsp/DriveEngines.h"
+
+#include <algorithm>
+#include <cmath>
+
+DriveEngines::DriveEngines (stk::DSPHost& h) : host (h), lastAmounts (computeAmounts (Settings {}))
+{
+    for (auto& engine : engines)
+        engine = std::make_unique<K_517> (h);
+}
+
+std::array<float, DriveEngines::numEngines> DriveEngines::computeAmounts (const Settings& settings) noexcept
+{
+    const float d = settings.driveActive ? settings.drive : 0.0f;
+    const float multi = settings.driveMultiActive ? (settings.driveMulti + 100.0f) / 200.0f + 0.5f : 1.0f;
+
+    std::array<float, numEngines> result {};
+    for (size_t n = 0; n < (size_t) numEngines; ++n)
+    {
+        const bool on = settings.amountActive[n] && settings.engineSwitches[n] != 0.0f;
+        const float s = on ? settings.amounts[n] : 0.0f;
+        const float top = topAmounts[n];
+        const float floorAmount = top / 1000.0f;
+        const float inner = (multi * top - floorAmount) * s / 100.0f + floorAmount;
+        result[n] = (inner - 0.1f) * d / 100.0f + 0.1f;
+    }
+    return result;
+}
+
+void DriveEngines::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    for (auto& engine : engines)
+    {
+        engine->prepare (spec);
+        engine->setCurve (K_517::cubicClip);
+        engine->setAmount (-1.0f);
+    }
+
+    autoGain.reset ((int) std::floor (spec.sampleRate * 0.00001));
+    autoGain.setCurrentAndTargetValue (0.0f);
+    lastAutoGain = 0.0f;
+
+    setAmounts (lastAmounts);
+}
+
+void DriveEngines::update (const Settings& settings)
+{
+    setAmounts (computeAmounts (settings));
+}
+
+void DriveEngines::setAmounts (const std::array<float, numEngines>& newAmounts)
+{
+    lastAmounts = newAmounts;
+    for (size_t n = 0; n < engines.size(); ++n)
+        engines[n]->setAmount (newAmounts[n]);
+}
+
+double DriveEngines::summedRms (const juce::AudioBuffer<double>& buffer) noexcept
+{
+    if (buffer.hasBeenCleared() || buffer.getNumSamples() <= 0)
+        return 0.0;
+
+    double sum = 0.0;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const double* x = buffer.getReadPointer (channel);
+        double squares = 0.0;
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            squares += x[i] * x[i];
+        sum += std::sqrt (squares / buffer.getNumSamples());
+    }
+    return sum;
+}
+
+void DriveEngines::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
+        return;
+
+    autoGain.skip (numSamples);
+
+    const double before = summedRms (buffer);
+
+    const int numChannels = std::min (2, buffer.getNumChannels());
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        double* samples = buffer.getWritePointer (channel);
+        for (auto& engine : engines)
+            engine->processChannel (samples, numSamples, channel);
+    }
+
+    const double after = summedRms (buffer);
+
+    float g = 1.0f;
+    if (! (before <= 0.0))
+    {
+        // Silence out of the engines, or a non-finite block, keeps the previous gain.
+        if (std::isfinite (before) && std::isfinite (after) && after > 0.0)
+        {
+            const float r = (float) std::min (before / after, (double) maximumCorrection);
+            if (r <= autoGain.getCurrentValue())
+                autoGain.setCurrentAndTargetValue (r);
+            else
+                autoGain.setTargetValue (r);
+        }
+        g = autoGain.getCurrentValue();
+    }
+
+    if (! buffer.hasBeenCleared())
+    {
+        const double start = lastAutoGain;
+        const double step = ((double) g - start) / numSamples;
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        {
+            double* x = buffer.getWritePointer (channel);
+            for (int i = 0; i < numSamples; ++i)
+                x[i] *= start + i * step;
+        }
+    }
+
+    lastAutoGain = g;
+}

@@ -1,0 +1,44 @@
+#include "dsp/DualSaturator.h"
+
+DualSaturator::DualSaturator (stk::DSPHost& h)
+    : host (h), first (std::make_unique<K_517> (h)), second (std::make_unique<K_517> (h))
+{
+}
+
+void DualSaturator::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    for (auto* element : { first.get(), second.get() })
+    {
+        element->prepare (spec);
+        element->setCurve (K_517::cubicClip);
+    }
+    setDcCutoff (15.0f);
+    setAmount (0.0f);
+}
+
+void DualSaturator::setAmount (float newAmount)
+{
+    first->setAmount (std::min (newAmount, 1.0f));
+    second->setAmount (newAmount > 1.0f ? newAmount - 1.0f : 0.0f);
+}
+
+void DualSaturator::setDcCutoff (float cutoffHz)
+{
+    dcCutoff = cutoffHz;
+    first->setDcCutoff (cutoffHz);
+    second->setDcCutoff (cutoffHz);
+}
+
+void DualSaturator::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    if (first->isPassThrough() && second->isPassThrough())
+        return;
+
+    const int numChannels = std::min (2, buffer.getNumChannels());
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        double* samples = buffer.getWritePointer (channel);
+        first->processChannel (samples, buffer.getNumSamples(), channel);
+        second->processChannel (samples, buffer.getNumSamples(), channel);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "dsp/K_517.h"
+
+#include <memory>
+
+// Two cubic-clip elements in series sharing one amount: the first takes up to 1, the
+// second the rest.
+class DualSaturator
+{
+public:
+    explicit DualSaturator (stk::DSPHost& host);
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void setAmount (float newAmount);
+    void setDcCutoff (float cutoffHz);
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+
+    K_517& getFirst() noexcept { return *first; }
+    K_517& getSecond() noexcept { return *second; }
+
+    float dcCutoff = 15.0f;
+
+private:
+    stk::DSPHost& host;
+    std::unique_ptr<K_517> first, second;
+
+    JUCE_DECLARE_NON_COPYABLE (DualSaturator)
+};

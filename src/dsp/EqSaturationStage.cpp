@@ -1,0 +1,107 @@
+#include "dsp/EqSaturationStage.h"
+
+#include "dsp/VoicingStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The chain's response measurement runs blocks of this length.
+constexpr int minimumParallelLength = 2048;
+} // namespace
+
+EqSaturationStage::EqSaturationStage (stk::DSPHost& h)
+    : host (h), voicingSaturator (h), dualSaturator (h), quadSaturator (h)
+{
+}
+
+void EqSaturationStage::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    voicingSaturator.prepare (spec, VoicingStage::voicingMin);
+    voicingSaturator.setMode (false);
+    dualSaturator.prepare (spec);
+    quadSaturator.prepare (spec);
+    voicingSaturator.setDcCutoff (25.0f);
+    dualSaturator.setDcCutoff (25.0f);
+    quadSaturator.setDcCutoff (25.0f);
+
+    parallel.setSize (std::max (2, (int) spec.numChannels),
+                      std::max (minimumParallelLength, (int) spec.maximumBlockSize));
+    parallel.clear();
+}
+
+void EqSaturationStage::setParameter (int which, float value)
+{
+    if (which == 0)
+    {
+        voicingSaturator.setVoicing (ownVoicing);
+    }
+    else if (which == 1)
+    {
+        const float a = voicingSaturator.getFirst().amount;
+        const float b = voicingSaturator.getSecond().amount;
+        const auto raised = [value] (float x) { return ((x + 0.1342f) - x) * value / 100.0f + x; };
+        quadSaturator.setAmount (0, b);
+        quadSaturator.setAmount (2, a);
+        quadSaturator.setAmount (1, raised (b));
+        quadSaturator.setAmount (3, raised (a));
+    }
+    else if (which == 2)
+    {
+        dualSaturator.setAmount (value);
+        amount = value;
+    }
+}
+
+void EqSaturationStage::setVoicing (float mappedVoicing)
+{
+    setParameter (0, ownVoicing);
+    const float p = (mappedVoicing - VoicingStage::voicingMin) * 100.0f
+                    / (VoicingStage::voicingMax - VoicingStage::voicingMin);
+    setParameter (1, p);
+}
+
+void EqSaturationStage::setSaturation (float eqSatPercent)
+{
+    setParameter (2, eqSatPercent / 100.0f);
+}
+
+double EqSaturationStage::mixFactor (float e) noexcept
+{
+    const double db = -30.0 - 12.0 * (double) e;
+    if (! (db > -100.0))
+        return 0.0;
+    return (double) e * std::pow (10.0, db / 20.0);
+}
+
+void EqSaturationStage::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    const double mix = mixFactor (amount);
+    if (mix == 0.0 || buffer.hasBeenCleared())
+        return;
+
+    const double down = std::pow (10.0, -1.15);
+    const double up = std::pow (10.0, 1.15);
+    const int numChannels = std::min (buffer.getNumChannels(), parallel.getNumChannels());
+    const int capacity = parallel.getNumSamples();
+
+    for (int start = 0; start < buffer.getNumSamples(); start += capacity)
+    {
+        const int n = std::min (capacity, buffer.getNumSamples() - start);
+
+        // A view of the first n samples of the parallel copy; nothing is allocated.
+        juce::AudioBuffer<double> piece (parallel.getArrayOfWritePointers(), numChannels, n);
+        for (int channel = 0; channel < numChannels; ++channel)
+            piece.copyFrom (channel, 0, buffer, channel, start, n);
+
+        piece.applyGain (down);
+        voicingSaturator.process (piece);
+        quadSaturator.process (piece);
+        dualSaturator.process (piece);
+        piece.applyGain (up * mix);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            buffer.addFrom (channel, start, piece, channel, 0, n);
+    }
+}

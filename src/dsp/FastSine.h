@@ -1,0 +1,16 @@
+#pragma once
+
+// Sine of single-precision arguments, evaluated in double precision so that the rounded
+// result matches a library sinf to the last bit in nearly every case. Written as plain
+// loops over arrays so the compiler vectorises it; the saturators call it on whole runs.
+class FastSine
+{
+public:
+    // out[i] = sin(in[i]); in and out may be the same array.
+    static void process (const float* in, float* out, int numSamples) noexcept;
+
+    static float sin (float x) noexcept;
+
+    // Beyond this magnitude the argument reduction is handed to the library sine.
+    static constexpr float reductionLimit = 65536.0f;
+};

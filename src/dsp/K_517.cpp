@@ -1,0 +1,182 @@
+#include "dsp/K_517.h"
+
+#include "dsp/FastSine.h"
+#include "processor/Identifiers.h"
+
+#include <algorithm>
+#include <cmath>
+
+K_517::K_517 (stk::DSPHost& h) : dcFilter { OnePoleLP (h), OnePoleLP (h) }, host (h)
+{
+    for (auto& filter : dcFilter)
+    {
+        filter.coefficient = 1.0;
+        filter.state = sineFoldRestValue();
+    }
+}
+
+void K_517::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = (int) spec.sampleRate;
+    updateDcCoefficients();
+
+    const int steps = (int) std::floor (sampleRate * 0.05);
+    for (auto& ramp : amountRamp)
+    {
+        ramp.reset (steps);
+        ramp.setCurrentAndTargetValue (0.0);
+    }
+}
+
+void K_517::setAmount (float newAmount)
+{
+    // Written so that NaN also lands in pass-through.
+    if (! (newAmount > 0.0001f))
+    {
+        passThrough = true;
+        amount = 0.0f;
+    }
+    else
+    {
+        passThrough = false;
+        amount = std::min (1.0f, newAmount);
+    }
+
+    for (auto& ramp : amountRamp)
+        ramp.setTargetValue ((double) amount);
+}
+
+void K_517::setCurve (int newCurve) noexcept
+{
+    curve = newCurve == sineFold ? sineFold : cubicClip;
+}
+
+void K_517::setDcCutoff (float cutoffHz)
+{
+    dcCutoff = cutoffHz;
+    updateDcCoefficients();
+}
+
+void K_517::updateDcCoefficients()
+{
+    for (auto& filter : dcFilter)
+        filter.setCutoff (dcCutoff);
+}
+
+void K_517::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    if (passThrough)
+        return;
+
+    const int numChannels = std::min (2, buffer.getNumChannels());
+    for (int channel = 0; channel < numChannels; ++channel)
+        processChannel (buffer.getWritePointer (channel), buffer.getNumSamples(), channel);
+}
+
+void K_517::processChannel (double* samples, int numSamples, int channel) noexcept
+{
+    if (passThrough || channel < 0 || channel > 1)
+        return;
+
+    auto& ramp = amountRamp[channel];
+    float gains[chunkSize], wet[chunkSize], shaped[chunkSize];
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int n = std::min (chunkSize, numSamples - start);
+        double* x = samples + start;
+
+        if (ramp.isSmoothing())
+        {
+            for (int i = 0; i < n; ++i)
+                gains[i] = (float) ramp.getNextValue();
+        }
+        else
+        {
+            std::fill (gains, gains + n, (float) ramp.getTargetValue());
+        }
+
+        for (int i = 0; i < n; ++i)
+            wet[i] = (float) ((double) gains[i] * x[i]);
+
+        if (curve == sineFold)
+        {
+            sineFoldCurve (wet, shaped, n);
+
+            const float trim = k822::shaperTrimUp;
+            const double rest = sineFoldRestValue();
+            auto& filter = dcFilter[channel];
+            for (int i = 0; i < n; ++i)
+            {
+                const double low = filter.process ((double) shaped[i]);
+                shaped[i] = trim * (float) ((double) shaped[i] - low);
+
+                // One non-finite sample must not leave the filter stuck on NaN.
+                if (! std::isfinite (filter.state))
+                    filter.state = rest;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                shaped[i] = cubicClipCurve (wet[i]);
+        }
+
+        for (int i = 0; i < n; ++i)
+            x[i] = (1.0 - (double) gains[i]) * x[i] + (double) shaped[i];
+    }
+}
+
+float K_517::cubicClipCurve (float wet) noexcept
+{
+    float c = std::clamp (wet, -1.0f, 1.0f);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const double d = c;
+        c = (float) ((1.0 - d * d / 3.0) * (3.0 * d) * 0.5);
+    }
+    return c * k822::shaperTrimDown;
+}
+
+void K_517::sineFoldCurve (const float* wet, float* out, int numSamples) noexcept
+{
+    FastSine::process (wet, out, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float s = out[i];
+        const float s2 = s * s;
+        const float s4 = s2 * s2;
+        out[i] = (s4 * s4 + s) - 0.1f;
+    }
+
+    FastSine::process (out, out, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float s = out[i];
+        const float s2 = s * s;
+        out[i] = (s2 * s2 + s) - 0.1f;
+    }
+
+    FastSine::process (out, out, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float s = out[i];
+        out[i] = (s * s + s) - 0.1f;
+    }
+}
+
+float K_517::sineFoldCurve (float wet) noexcept
+{
+    float out;
+    sineFoldCurve (&wet, &out, 1);
+    return out;
+}
+
+double K_517::sineFoldRestValue() noexcept
+{
+    static const double rest = (double) sineFoldCurve (0.0f);
+    return rest;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dsp/DSPHost.h"
+#include "dsp/OnePoleLP.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+// The single saturation element: a per-sample blend between the input and a transfer
+// curve applied to the input scaled by the amount. The amount glides over 50 ms.
+class K_517
+{
+public:
+    enum Curve
+    {
+        cubicClip = 0,
+        sineFold = 1
+    };
+
+    explicit K_517 (stk::DSPHost& host);
+    virtual ~K_517() = default;
+
+    // Resets both amount ramps to 0 (so the next amount fades in) and recomputes the DC
+    // filters from this element's own cut-off. The DC filter states are kept.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // At or below 0.0001 the element passes its input untouched; above, the amount is
+    // used up to 1 and the ramps glide to it.
+    void setAmount (float newAmount);
+    void setCurve (int newCurve) noexcept;
+    void setDcCutoff (float cutoffHz);
+
+    bool isPassThrough() const noexcept { return passThrough; }
+
+    // In place, channels 0 and 1; any other channel is left as it is.
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+    void processChannel (double* samples, int numSamples, int channel) noexcept;
+
+    // The bare transfer curves (the sine fold before its DC removal).
+    static float cubicClipCurve (float wet) noexcept;
+    static float sineFoldCurve (float wet) noexcept;
+    static void sineFoldCurve (const float* wet, float* out, int numSamples) noexcept;
+
+    // What the sine fold gives for silence; its DC filters start (and restart) here.
+    static double sineFoldRestValue() noexcept;
+
+    float amount = 0.5f;
+    int curve = cubicClip;
+    OnePoleLP dcFilter[2];
+    int sampleRate = 44100;
+    juce::SmoothedValue<double> amountRamp[2];
+
+    // Per element: instances never share it.
+    float dcCutoff = 3.0f;
+
+private:
+    static constexpr int chunkSize = 64;
+
+    void updateDcCoefficients();
+
+    stk::DSPHost& host;
+    bool passThrough = true;
+
+    JUCE_DECLARE_NON_COPYABLE (K_517)
+};

@@ -1,0 +1,79 @@
+#include "dsp/VoicingSaturator.h"
+
+#include <cmath>
+
+VoicingSaturator::VoicingSaturator (stk::DSPHost& h)
+    : host (h), first (std::make_unique<K_517> (h)), second (std::make_unique<K_517> (h))
+{
+}
+
+void VoicingSaturator::prepare (const juce::dsp::ProcessSpec& spec, float minimumVoicing)
+{
+    first->prepare (spec);
+    second->prepare (spec);
+    first->setCurve (K_517::sineFold);
+    second->setCurve (K_517::cubicClip);
+    setDcCutoff (15.0f);
+    first->setAmount (0.0f);
+    second->setAmount (0.0f);
+    minimum = minimumVoicing;
+}
+
+void VoicingSaturator::setDcCutoff (float cutoffHz)
+{
+    dcCutoff = cutoffHz;
+    first->setDcCutoff (cutoffHz);
+    second->setDcCutoff (cutoffHz);
+}
+
+void VoicingSaturator::setVoicing (float newVoicing)
+{
+    voicing = newVoicing;
+
+    const float m = minimum;
+    float firstAmount, secondAmount;
+    if (mode)
+    {
+        if (newVoicing > 0.0f)
+        {
+            firstAmount = c1;
+            secondAmount = c2;
+            compensationDb = -1.7f;
+        }
+        else
+        {
+            firstAmount = (newVoicing - m) * c1 / (0.0f - m);
+            secondAmount = (newVoicing - m) * (c2 - 0.01f) / (0.0f - m) + 0.01f;
+            compensationDb = -((newVoicing - m) * 1.6f / (0.0f - m) + 0.1f);
+        }
+    }
+    else
+    {
+        if (newVoicing > 0.0f)
+        {
+            firstAmount = c3;
+            secondAmount = c4;
+            compensationDb = -4.2f;
+        }
+        else
+        {
+            firstAmount = (newVoicing - m) * c3 / (0.0f - m);
+            secondAmount = (newVoicing - m) * (c4 - 0.2f) / (0.0f - m) + 0.2f;
+            compensationDb = -((newVoicing - m) * 2.4f / (0.0f - m) + 1.8f);
+        }
+    }
+
+    first->setAmount (firstAmount);
+    second->setAmount (secondAmount);
+}
+
+void VoicingSaturator::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    second->process (buffer);
+
+    if (buffer.hasBeenCleared())
+        return;
+
+    const double gain = compensationDb > -100.0f ? (double) std::pow (10.0f, 0.05f * compensationDb) : 0.0;
+    buffer.applyGain (gain);
+}

@@ -1,0 +1,57 @@
+#include "dsp/VoicingStage.h"
+
+#include <cmath>
+
+VoicingStage::VoicingStage (stk::DSPHost& h) : host (h), voicingSaturator (h), dualSaturator (h)
+{
+}
+
+void VoicingStage::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    voicingSaturator.prepare (spec, voicingMin);
+    voicingSaturator.setMode (true);
+    dualSaturator.prepare (spec);
+    voicingSaturator.setDcCutoff (25.0f);
+    dualSaturator.setDcCutoff (25.0f);
+}
+
+void VoicingStage::setVoicing (float mappedVoicing)
+{
+    voicingSaturator.setVoicing (mappedVoicing);
+}
+
+void VoicingStage::setSaturation (float voicingSatPercent)
+{
+    const float f = voicingSatPercent * 0.09f / 100.0f + 0.01f;
+    dualSaturator.setAmount (f);
+    makeUpAmount = f;
+}
+
+void VoicingStage::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    const double downDb = (double) stagingOffset - 18.0;
+    const double upDb = 18.0 - (double) stagingOffset;
+
+    if (! buffer.hasBeenCleared())
+        buffer.applyGain (downDb > -100.0 ? std::pow (10.0, downDb / 20.0) : 0.0);
+
+    voicingSaturator.process (buffer);
+    dualSaturator.process (buffer);
+
+    if (buffer.hasBeenCleared())
+        return;
+
+    buffer.applyGain (std::pow (10.0, upDb / 20.0));
+
+    const float makeUpDb = -((makeUpAmount - 0.01f) * 0.8f / 0.09f);
+    buffer.applyGain ((double) std::pow (10.0f, 0.05f * makeUpDb));
+}
+
+float VoicingStage::mapVoicingControl (float v) noexcept
+{
+    if (v > 0.0f)
+        return (voicingMax + 1.0f) * v / voicingMax - 1.0f;
+    if (v < 0.0f)
+        return (v - voicingMin) * (-1.0f - voicingMin) / (0.0f - voicingMin) + voicingMin;
+    return -1.0f;
+}
