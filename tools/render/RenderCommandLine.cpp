@@ -1,0 +1,323 @@
+#include "RenderCommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace k822host
+{
+std::optional<double> RenderCommandLine::parseNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+
+    if (trimmed.isEmpty())
+        return std::nullopt;
+
+    const char* start = trimmed.toRawUTF8();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod (start, &end);
+
+    if (end == start || *end != '\0' || errno == ERANGE || ! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+std::optional<int> RenderCommandLine::parseInteger (const juce::String& text)
+{
+    const auto value = parseNumber (text);
+
+    if (! value || *value != std::floor (*value) || std::abs (*value) > 1.0e9)
+        return std::nullopt;
+
+    return (int) *value;
+}
+
+std::optional<RenderCommandLine> RenderCommandLine::parse (const juce::StringArray& args, juce::String& error)
+{
+    RenderCommandLine options;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+
+        const auto next = [&]() -> std::optional<juce::String>
+        {
+            if (i + 1 >= args.size())
+            {
+                error = arg + " needs a value";
+                return std::nullopt;
+            }
+
+            return args[++i];
+        };
+
+        const auto nextNumber = [&] (double low, double high) -> std::optional<double>
+        {
+            const auto text = next();
+
+            if (! text)
+                return std::nullopt;
+
+            const auto value = parseNumber (*text);
+
+            if (! value || *value < low || *value > high)
+            {
+                error = arg + " needs a number from " + juce::String (low) + " to " + juce::String (high) + ", not \""
+                        + *text + "\"";
+                return std::nullopt;
+            }
+
+            return value;
+        };
+
+        const auto nextInteger = [&] (int low, int high) -> std::optional<int>
+        {
+            const auto text = next();
+
+            if (! text)
+                return std::nullopt;
+
+            const auto value = parseInteger (*text);
+
+            if (! value || *value < low || *value > high)
+            {
+                error = arg + " needs a whole number from " + juce::String (low) + " to " + juce::String (high)
+                        + ", not \"" + *text + "\"";
+                return std::nullopt;
+            }
+
+            return value;
+        };
+
+        if (arg == "--help" || arg == "-h")
+        {
+            options.help = true;
+        }
+        else if (arg == "--list")
+        {
+            options.list = true;
+        }
+        else if (arg == "--double")
+        {
+            options.doublePrecision = true;
+        }
+        else if (arg == "--plugin" || arg == "--input" || arg == "--output" || arg == "--state"
+                 || arg == "--save-state")
+        {
+            const auto value = next();
+
+            if (! value)
+                return std::nullopt;
+
+            if (value->isEmpty())
+            {
+                error = arg + " needs a file name";
+                return std::nullopt;
+            }
+
+            auto& target = arg == "--plugin"  ? options.pluginPath
+                           : arg == "--input" ? options.inputPath
+                           : arg == "--output" ? options.outputPath
+                           : arg == "--state"  ? options.statePath
+                                               : options.saveStatePath;
+            target = *value;
+        }
+        else if (arg == "--generate")
+        {
+            const auto value = next();
+
+            if (! value)
+                return std::nullopt;
+
+            options.generate = TestSignal::kindFromName (*value);
+
+            if (! options.generate)
+            {
+                error = "unknown test signal \"" + *value + "\" (sine, noise or sweep)";
+                return std::nullopt;
+            }
+        }
+        else if (arg == "--seconds")
+        {
+            const auto v = nextNumber (0.0, 3600.0);
+            if (! v)
+                return std::nullopt;
+            options.seconds = *v;
+        }
+        else if (arg == "--frequency")
+        {
+            const auto v = nextNumber (1.0, 384000.0);
+            if (! v)
+                return std::nullopt;
+            options.frequencyHz = *v;
+        }
+        else if (arg == "--level")
+        {
+            const auto v = nextNumber (-200.0, 0.0);
+            if (! v)
+                return std::nullopt;
+            options.levelDb = *v;
+        }
+        else if (arg == "--rate")
+        {
+            const auto v = nextNumber (8000.0, 768000.0);
+            if (! v)
+                return std::nullopt;
+            options.sampleRate = *v;
+        }
+        else if (arg == "--block")
+        {
+            const auto v = nextInteger (1, 65536);
+            if (! v)
+                return std::nullopt;
+            options.blockSize = *v;
+        }
+        else if (arg == "--channels")
+        {
+            const auto v = nextInteger (1, 2);
+            if (! v)
+                return std::nullopt;
+            options.channels = *v;
+        }
+        else if (arg == "--bits")
+        {
+            const auto v = nextInteger (16, 32);
+            if (! v)
+                return std::nullopt;
+
+            if (*v != 16 && *v != 24 && *v != 32)
+            {
+                error = "--bits needs 16, 24 or 32";
+                return std::nullopt;
+            }
+
+            options.bitsPerSample = *v;
+        }
+        else if (arg == "--set" || arg == "--set-text")
+        {
+            const auto value = next();
+
+            if (! value)
+                return std::nullopt;
+
+            const int equals = value->indexOfChar ('=');
+
+            if (equals <= 0)
+            {
+                error = arg + " needs NAME=VALUE, not \"" + *value + "\"";
+                return std::nullopt;
+            }
+
+            Setting setting { value->substring (0, equals), value->substring (equals + 1), arg == "--set-text" };
+
+            if (! setting.asText && ! parseNumber (setting.value))
+            {
+                error = "--set needs a normalised number from 0 to 1 for \"" + setting.name + "\", not \""
+                        + setting.value + "\" (use --set-text for a displayed value)";
+                return std::nullopt;
+            }
+
+            options.settings.push_back (setting);
+        }
+        else
+        {
+            error = "unknown argument \"" + arg + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+
+    if (options.help)
+        return options;
+
+    if (options.inputPath.isNotEmpty() && options.generate)
+    {
+        error = "give either --input or --generate, not both";
+        return std::nullopt;
+    }
+
+    if (options.inputPath.isNotEmpty() && options.sampleRate)
+    {
+        error = "--rate applies to --generate only; an input file brings its own rate";
+        return std::nullopt;
+    }
+
+    const bool renders = options.inputPath.isNotEmpty() || options.generate.has_value();
+
+    if (renders && options.outputPath.isEmpty())
+    {
+        error = "rendering needs --output FILE.wav";
+        return std::nullopt;
+    }
+
+    if (options.outputPath.isNotEmpty() && ! renders)
+    {
+        error = "--output needs a signal: give --input FILE.wav or --generate sine|noise|sweep";
+        return std::nullopt;
+    }
+
+    if (! renders && ! options.list && options.saveStatePath.isEmpty())
+    {
+        error = "nothing to do: give --input or --generate with --output, --list or --save-state (see --help)";
+        return std::nullopt;
+    }
+
+    return options;
+}
+
+juce::String RenderCommandLine::usage()
+{
+    return R"(render: the offline VST3 host of K822 Halyard
+
+Usage:
+  render [--plugin BUNDLE] --generate sine|noise|sweep --output OUT.wav [options]
+  render [--plugin BUNDLE] --input IN.wav --output OUT.wav [options]
+  render [--plugin BUNDLE] --list
+  render [--plugin BUNDLE] [--state FILE] [--set ...] --save-state FILE
+
+Plug-in:
+  --plugin BUNDLE        the .vst3 bundle to load (default: the bundle built with this
+                         tool, else ~/.vst3/K822 Halyard.vst3)
+  --list                 print every parameter: index, name, default (normalised) and
+                         the text at the default, one per line, tab-separated; names are
+                         quoted because some end in a blank ("Trim OUT ")
+
+Signal:
+  --input FILE           a WAV (or AIFF) file; its rate is the render rate
+  --generate KIND        a test signal instead: sine, noise (white, the same every run)
+                         or sweep (logarithmic, 20 Hz to 20 kHz)
+  --seconds S            length of the test signal (default 2)
+  --frequency HZ         frequency of the sine (default 1000)
+  --level DB             peak level of the test signal in dBFS (default -12)
+  --rate HZ              sample rate of the test signal (default 48000)
+  --channels 1|2         mono or stereo, in and out alike (default: the input's
+                         channels, 2 for a test signal); a stereo input rendered mono
+                         is mixed down, a mono input rendered stereo is doubled
+
+Rendering:
+  --block N              block size in samples (default 512); the last block is shorter
+  --double               process in double precision (default: single)
+  --output FILE          the WAV file to write (the plug-in's latency stays in it)
+  --bits 16|24|32        output sample format; 32 is float (default 32)
+
+Settings, applied in this order:
+  --state FILE           load a state: the plug-in's own state bytes (what --save-state
+                         and the plug-in's preset files hold) or a host state blob
+  --set NAME=VALUE       set a parameter to a normalised value from 0 to 1
+  --set-text NAME=TEXT   set a parameter through its own text parser (e.g. "6 dB")
+                         NAME is the parameter's name as --list shows it; a name that
+                         differs only in case or surrounding blanks is accepted when it
+                         is unambiguous. Both options may be repeated.
+  --save-state FILE      write the plug-in's state after the settings (and the render)
+
+Output:
+  A render prints a JSON summary on stdout: plug-in name and path, input, output,
+  sample_rate, block_size, precision, channels, samples, latency_samples,
+  peak_in_db, rms_in_db, peak_out_db, rms_out_db (null for silence), all_finite, and
+  the value and text of every parameter that was set.
+  Any problem prints one line "render: error: ..." on stderr and exits with status 1
+  (status 2 for bad arguments).
+)";
+}
+} // namespace k822host
