@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "ArtStyle.h"
 
 #include "resources/ResourceTable.h"
 
@@ -13,13 +13,14 @@ public:
     // fontDir holds UIFONT_REGULAR.ttf and UIFONT_MEDIUM.ttf.
     explicit ArtworkPainter (const juce::File& fontDir);
 
-    bool hasFonts() const noexcept { return regular != nullptr && bold != nullptr; }
+    bool hasFonts() const noexcept { return fonts.regular != nullptr && fonts.bold != nullptr; }
 
+    // An image of entry's size; a name the painter does not know is an error (null image).
     juce::Image paint (const k822::resources::ResourceEntry& entry) const;
 
-    juce::Font captionFont() const;
+    juce::Font captionFont() const { return fonts.plain (15.0f); }
 
 private:
-    juce::Typeface::Ptr regular, bold;
+    Fonts fonts;
 };
 } // namespace k822art
