@@ -1,0 +1,220 @@
+#include "dsp/DriveEngines.h"
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+const juce::dsp::ProcessSpec spec48k { 48000.0, 512, 2 };
+
+// 750 Hz repeats every 64 samples, so every 512-sample block is the same.
+void fillSteadySine (juce::AudioBuffer<double>& buffer, double amplitude)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (c, i, amplitude * (c == 0 ? 1.0 : 0.5) * std::sin (juce::MathConstants<double>::twoPi * 750.0 * i / 48000.0));
+}
+
+double summedRms (const juce::AudioBuffer<double>& buffer)
+{
+    double sum = 0.0;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        sum += buffer.getRMSLevel (c, 0, buffer.getNumSamples());
+    return sum;
+}
+
+DriveEngines::Settings allAt (float drive, float amount)
+{
+    DriveEngines::Settings s;
+    s.drive = drive;
+    s.amounts.fill (amount);
+    return s;
+}
+} // namespace
+
+TEST (DriveEngines, AmountTable)
+{
+    using Amounts = std::array<float, 6>;
+    struct Case
+    {
+        const char* name;
+        DriveEngines::Settings settings;
+        Amounts expected;
+    };
+
+    auto engine1Only = allAt (100.0f, 0.0f);
+    engine1Only.amounts[0] = 100.0f;
+
+    auto multiPlus = allAt (100.0f, 0.0f);
+    multiPlus.amounts[5] = 100.0f;
+    multiPlus.driveMulti = 50.0f;
+
+    auto multiMinus = allAt (100.0f, 100.0f);
+    multiMinus.driveMulti = -50.0f;
+
+    auto driveInactive = allAt (100.0f, 100.0f);
+    driveInactive.driveActive = false;
+
+    auto switchedOff = allAt (50.0f, 100.0f);
+    switchedOff.engineSwitches[2] = 0.0f;
+    switchedOff.amountActive[4] = false;
+
+    auto multiInactive = allAt (100.0f, 100.0f);
+    multiInactive.driveMulti = 50.0f;
+    multiInactive.driveMultiActive = false;
+
+    auto drive0 = allAt (0.0f, 100.0f);
+    drive0.driveMulti = 50.0f;
+
+    const Case cases[] = {
+        { "drive 0", drive0, { 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f } },
+        { "drive inactive", driveInactive, { 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f } },
+        { "drive 100, engine 1 at 100", engine1Only, { 0.4f, 0.0005f, 0.0007f, 0.00075f, 0.00091f, 0.00081f } },
+        { "multi +50", multiPlus, { 0.0004f, 0.0005f, 0.0007f, 0.00075f, 0.00091f, 1.0125f } },
+        { "multi -50", multiMinus, { 0.3f, 0.375f, 0.525f, 0.5625f, 0.6825f, 0.6075f } },
+        { "multi inactive", multiInactive, { 0.4f, 0.5f, 0.7f, 0.75f, 0.91f, 0.81f } },
+        // Drive 50: halfway between 0.1 and the engine's own value; 3 and 5 at their floors.
+        { "switches", switchedOff, { 0.25f, 0.3f, 0.05035f, 0.425f, 0.050455f, 0.455f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto amounts = DriveEngines::computeAmounts (c.settings);
+        for (size_t n = 0; n < 6; ++n)
+            EXPECT_NEAR (amounts[n], c.expected[n], 1e-6f) << c.name << ", engine " << n + 1;
+    }
+
+    // An engine given more than 1 saturates as at 1.
+    stk::DSPHost host;
+    DriveEngines engines (host);
+    engines.prepare (spec48k);
+    engines.update (multiPlus);
+    EXPECT_FLOAT_EQ (engines.getEngine (5).amount, 1.0f);
+}
+
+TEST (DriveEngines, AutomaticGainRestoresTheSummedRms)
+{
+    for (float amount : { 0.0f, 50.0f, 100.0f })
+    {
+        stk::DSPHost host;
+        host.setSampleRate (48000.0);
+        DriveEngines engines (host);
+        engines.prepare (spec48k);
+        engines.update (allAt (100.0f, amount));
+
+        juce::AudioBuffer<double> buffer (2, 512);
+        // Past the 50 ms amount ramps.
+        for (int block = 0; block < 8; ++block)
+        {
+            fillSteadySine (buffer, 0.8);
+            engines.process (buffer);
+        }
+
+        fillSteadySine (buffer, 0.8);
+        const double before = summedRms (buffer);
+        k822test::AllocationGuard guard;
+        engines.process (buffer);
+        EXPECT_EQ (guard.allocations(), 0u);
+        EXPECT_NEAR (summedRms (buffer) / before, 1.0, 1e-6) << amount;
+        EXPECT_NE (engines.lastAutoGain, 1.0f) << amount;
+    }
+}
+
+TEST (DriveEngines, FirstBlockAfterPrepareFadesInFromSilence)
+{
+    stk::DSPHost host;
+    host.setSampleRate (48000.0);
+    DriveEngines engines (host);
+    engines.update (allAt (60.0f, 60.0f));
+    engines.prepare (spec48k);
+    EXPECT_EQ (engines.lastAutoGain, 0.0f);
+
+    juce::AudioBuffer<double> buffer (2, 512);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            buffer.setSample (c, i, 0.5);
+    engines.process (buffer);
+
+    EXPECT_EQ (buffer.getSample (0, 0), 0.0);
+    // The gain grows linearly over the block, so the samples grow with it.
+    EXPECT_LT (buffer.getSample (0, 100), buffer.getSample (0, 200));
+    EXPECT_LT (buffer.getSample (0, 200), buffer.getSample (0, 511));
+    EXPECT_GT (engines.lastAutoGain, 0.0f);
+    // prepare set the amounts given before it again.
+    EXPECT_FALSE (engines.getEngine (0).isPassThrough());
+}
+
+TEST (DriveEngines, SilenceMovesTheGainToOne)
+{
+    stk::DSPHost host;
+    host.setSampleRate (48000.0);
+    DriveEngines engines (host);
+    engines.prepare (spec48k);
+    engines.update (allAt (100.0f, 100.0f));
+
+    juce::AudioBuffer<double> buffer (2, 512);
+    for (int block = 0; block < 8; ++block)
+    {
+        fillSteadySine (buffer, 1.0);
+        engines.process (buffer);
+    }
+    ASSERT_NE (engines.lastAutoGain, 1.0f);
+
+    buffer.clear();
+    engines.process (buffer);
+    EXPECT_EQ (engines.lastAutoGain, 1.0f);
+    EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0);
+}
+
+TEST (DriveEngines, NonFiniteBlockKeepsTheGainFinite)
+{
+    stk::DSPHost host;
+    host.setSampleRate (48000.0);
+    DriveEngines engines (host);
+    engines.prepare (spec48k);
+    engines.update (allAt (100.0f, 100.0f));
+
+    juce::AudioBuffer<double> buffer (2, 512);
+    for (int block = 0; block < 8; ++block)
+    {
+        fillSteadySine (buffer, 0.7);
+        engines.process (buffer);
+    }
+    const float settled = engines.lastAutoGain;
+
+    fillSteadySine (buffer, 0.7);
+    buffer.setSample (0, 50, std::numeric_limits<double>::quiet_NaN());
+    buffer.setSample (1, 60, std::numeric_limits<double>::infinity());
+    engines.process (buffer);
+    EXPECT_EQ (engines.lastAutoGain, settled);
+
+    fillSteadySine (buffer, 0.7);
+    engines.process (buffer);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
+}
+
+TEST (DriveEngines, CorrectionIsCapped)
+{
+    stk::DSPHost host;
+    host.setSampleRate (48000.0);
+    DriveEngines engines (host);
+    engines.prepare (spec48k);
+    auto settings = allAt (100.0f, 100.0f);
+    settings.driveMulti = 50.0f;
+    engines.update (settings);
+
+    // Engines 5 and 6 at full amount bound the output near 0.63 whatever comes in.
+    juce::AudioBuffer<double> buffer (1, 512);
+    for (int block = 0; block < 8; ++block)
+    {
+        fillSteadySine (buffer, 1.0e4);
+        engines.process (buffer);
+    }
+    EXPECT_EQ (engines.lastAutoGain, DriveEngines::maximumCorrection);
+    EXPECT_LT (buffer.getMagnitude (0, 0, 512), 0.64 * DriveEngines::maximumCorrection);
+}

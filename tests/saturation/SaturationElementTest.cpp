@@ -1,0 +1,245 @@
+#include "dsp/FastSine.h"
+#include "dsp/K_517.h"
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+juce::dsp::ProcessSpec specAt (double rate, int block = 512, int channels = 2)
+{
+    return { rate, (juce::uint32) block, (juce::uint32) channels };
+}
+
+// Runs the element over a constant input long enough for its amount ramp to finish.
+void settle (K_517& element, int channel, int samples)
+{
+    std::vector<double> scratch ((size_t) samples, 0.25);
+    element.processChannel (scratch.data(), samples, channel);
+}
+
+// The library's double sine rounded to single precision: the exact sine to within rounding.
+float librarySine (float x)
+{
+    return (float) std::sin ((double) x);
+}
+
+// The fold written out with the library sine, for comparison with the fast one.
+float librarySineFold (float wet)
+{
+    const float s1 = librarySine (wet);
+    const float p1 = (s1 * s1) * (s1 * s1);
+    const float s2 = librarySine ((p1 * p1 + s1) - 0.1f);
+    const float s3 = librarySine (((s2 * s2) * (s2 * s2) + s2) - 0.1f);
+    return (s3 * s3 + s3) - 0.1f;
+}
+} // namespace
+
+TEST (SaturationElement, CubicClipTransferAfterTheRamp)
+{
+    struct Case
+    {
+        double input;
+        float amount;
+        double expected;
+    };
+    const Case cases[] = {
+        { 1.0, 1.0f, 0.6309573 },  { 0.5, 1.0f, 0.6153725 },   { 0.5, 0.5f, 0.7019323 },
+        { 0.25, 0.1f, 0.2781450 }, { -0.5, 0.1f, -0.5557406 }, { 2.0, 0.5f, 1.6309573 },
+        { -3.0, 0.1f, -3.2075942 }, { 0.1, 0.00011f, 0.1000124 }, { 1.0, 3.0f, 0.6309573 },
+    };
+
+    stk::DSPHost host;
+    for (const auto& c : cases)
+    {
+        K_517 element (host);
+        element.prepare (specAt (44100.0));
+        element.setCurve (K_517::cubicClip);
+        element.setAmount (c.amount);
+        settle (element, 0, 2205);
+
+        double x = c.input;
+        element.processChannel (&x, 1, 0);
+        EXPECT_NEAR (x, c.expected, 1e-6 * std::abs (c.expected)) << c.input << " at " << c.amount;
+    }
+}
+
+TEST (SaturationElement, SineFoldCurveValues)
+{
+    const std::pair<float, double> cases[] = {
+        { 0.0f, -0.2590427 }, { 0.1f, -0.1899993 }, { -0.1f, -0.3069887 }, { 0.5f, 0.2712348 },
+        { 1.0f, 1.7305262 },  { -1.0f, -0.3482677 }, { 3.0f, -0.1553907 },
+    };
+    for (const auto& [wet, expected] : cases)
+        EXPECT_NEAR (K_517::sineFoldCurve (wet), expected, 1e-6 * std::abs (expected)) << wet;
+
+    EXPECT_EQ (K_517::sineFoldRestValue(), (double) K_517::sineFoldCurve (0.0f));
+}
+
+TEST (SaturationElement, FastSineMatchesTheLibrarySine)
+{
+    // Arguments the folds and the element see, plus large ones that go to the library.
+    int worstUlps = 0;
+    for (int i = -200000; i <= 200000; ++i)
+    {
+        const float x = (float) i * 0.0001f;
+        const float reference = librarySine (x);
+        const float fast = FastSine::sin (x);
+        std::int32_t fastBits, referenceBits;
+        std::memcpy (&fastBits, &fast, sizeof (float));
+        std::memcpy (&referenceBits, &reference, sizeof (float));
+        const int ulps = std::abs ((int) (fastBits - referenceBits));
+        worstUlps = std::max (worstUlps, ulps);
+    }
+    EXPECT_LE (worstUlps, 1);
+
+    for (float x : { 100.0f, -1234.5f, 65535.0f, 1.0e6f, -3.0e7f })
+        EXPECT_NEAR (FastSine::sin (x), std::sin (x), 2e-7f) << x;
+
+    EXPECT_TRUE (std::isnan (FastSine::sin (std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_TRUE (std::isnan (FastSine::sin (std::numeric_limits<float>::infinity())));
+}
+
+TEST (SaturationElement, SineFoldStaysWithinSinglePrecisionOfTheLibraryFold)
+{
+    // The EQ saturation path feeds the fold with wet values well inside +-0.25.
+    double worst = 0.0;
+    std::vector<float> wet, fast;
+    for (int i = -25000; i <= 25000; ++i)
+        wet.push_back ((float) i * 0.00001f);
+    fast.resize (wet.size());
+    K_517::sineFoldCurve (wet.data(), fast.data(), (int) wet.size());
+
+    for (size_t i = 0; i < wet.size(); ++i)
+    {
+        const double reference = librarySineFold (wet[i]);
+        worst = std::max (worst, std::abs (fast[i] - reference) / std::abs (reference));
+    }
+    EXPECT_LE (worst, 2e-7);
+}
+
+TEST (SaturationElement, AmountRampTakesFiftyMilliseconds)
+{
+    stk::DSPHost host;
+    K_517 element (host);
+    element.prepare (specAt (44100.0));
+    element.setAmount (1.0f);
+
+    std::vector<double> block (2300, 1.0);
+    element.processChannel (block.data(), (int) block.size(), 0);
+
+    EXPECT_NE (block[2203], block[2204]);
+    EXPECT_NEAR (block[2204], 0.6309573, 1e-7);
+    EXPECT_EQ (block[2204], block[2299]);
+    EXPECT_FALSE (element.amountRamp[0].isSmoothing());
+    // Channel 1 has its own ramp, which has not moved.
+    EXPECT_TRUE (element.amountRamp[1].isSmoothing());
+}
+
+TEST (SaturationElement, PassThroughIsImmediateAndExact)
+{
+    stk::DSPHost host;
+    K_517 element (host);
+    element.prepare (specAt (44100.0));
+    element.setAmount (1.0f);
+    settle (element, 0, 4000);
+
+    for (float low : { 0.0001f, 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        element.setAmount (low);
+        EXPECT_TRUE (element.isPassThrough());
+        EXPECT_EQ (element.amount, 0.0f);
+
+        std::vector<double> block { 0.3, -0.7, 1.5, -0.0, 1.0e-30 };
+        const auto original = block;
+        element.processChannel (block.data(), (int) block.size(), 0);
+        EXPECT_EQ (0, std::memcmp (block.data(), original.data(), block.size() * sizeof (double)));
+    }
+}
+
+TEST (SaturationElement, ThirdChannelIsUntouched)
+{
+    stk::DSPHost host;
+    K_517 element (host);
+    element.prepare (specAt (44100.0, 64, 3));
+    element.setAmount (1.0f);
+
+    juce::AudioBuffer<double> buffer (3, 64);
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 64; ++i)
+            buffer.setSample (c, i, 0.5);
+
+    element.process (buffer);
+    EXPECT_NE (buffer.getSample (0, 63), 0.5);
+    EXPECT_NE (buffer.getSample (1, 63), 0.5);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (buffer.getSample (2, i), 0.5);
+}
+
+TEST (SaturationElement, SineFoldOnSilenceIsSilentFromTheFirstSample)
+{
+    stk::DSPHost host;
+    host.setSampleRate (48000.0);
+    K_517 element (host);
+    element.prepare (specAt (48000.0));
+    element.setCurve (K_517::sineFold);
+    element.setDcCutoff (25.0f);
+    element.setAmount (0.5f);
+
+    juce::AudioBuffer<double> buffer (2, 4096);
+    buffer.clear();
+    k822test::AllocationGuard guard;
+    element.process (buffer);
+    EXPECT_EQ (guard.allocations(), 0u);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_LT (std::abs (buffer.getSample (c, i)), 1e-12) << c << ", " << i;
+}
+
+TEST (SaturationElement, SineFoldRecoversFromNonFiniteInput)
+{
+    stk::DSPHost host;
+    K_517 element (host);
+    element.prepare (specAt (44100.0));
+    element.setCurve (K_517::sineFold);
+    element.setDcCutoff (25.0f);
+    element.setAmount (0.2f);
+
+    const double poison[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity() };
+    for (double bad : poison)
+    {
+        std::vector<double> block (256, 0.1);
+        block[10] = bad;
+        element.processChannel (block.data(), (int) block.size(), 0);
+        for (size_t i = 11; i < block.size(); ++i)
+            ASSERT_TRUE (std::isfinite (block[i])) << bad << " at " << i;
+        EXPECT_TRUE (std::isfinite (element.dcFilter[0].state));
+    }
+}
+
+TEST (SaturationElement, DcCutoffBelongsToEachElement)
+{
+    stk::DSPHost host;
+    host.setSampleRate (48000.0);
+    K_517 a (host), b (host);
+    a.setDcCutoff (25.0f);
+    b.setDcCutoff (15.0f);
+    a.prepare (specAt (48000.0));
+
+    const double twoPi = juce::MathConstants<double>::twoPi;
+    EXPECT_DOUBLE_EQ (a.dcFilter[0].coefficient, std::exp (-twoPi * 25.0 / 48000.0));
+    EXPECT_DOUBLE_EQ (b.dcFilter[1].coefficient, std::exp (-twoPi * 15.0 / 48000.0));
+
+    // A fresh element prepares with its own default, not with whatever another set last.
+    K_517 fresh (host);
+    fresh.prepare (specAt (48000.0));
+    EXPECT_DOUBLE_EQ (fresh.dcFilter[0].coefficient, std::exp (-twoPi * 3.0 / 48000.0));
+}
