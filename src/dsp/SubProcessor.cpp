@@ -1,14 +1,427 @@
 #include "dsp/SubProcessor.h"
 
-SubProcessor::SubProcessor (stk::DSPHost& host, int index) : dspHost (host), chainIndex (index) {}
+#include <cmath>
+#include <limits>
+
+const float SubProcessor::chainPad = std::pow (10.0f, -0.35f);
+const float SubProcessor::chainMakeUp = std::pow (10.0f, 0.35f);
+
+namespace
+{
+// The chain's response measurement is 2048 samples long.
+constexpr juce::uint32 responseBlockSize = 2048;
+
+// Views into a host buffer take their channel pointers from the buffer's own fixed
+// space; beyond that the view would allocate.
+constexpr int maximumViewChannels = 31;
+
+constexpr int firstOversampledBand = 7;
+
+int indexIn (const juce::StringArray& ids, const juce::String& id) noexcept
+{
+    return ids.indexOf (id);
+}
+} // namespace
+
+SubProcessor::SubProcessor (stk::DSPHost& host, int index)
+    : trimInRamp (std::make_unique<GainRamp>()),
+      mainOutRamp (std::make_unique<GainRamp>()),
+      trimOutRamp (std::make_unique<GainRamp>()),
+      driveEngines (std::make_unique<DriveEngines> (host)),
+      voicingStage (host),
+      eqSaturationStage (host),
+      dspHost (host),
+      chainIndex (index)
+{
+    bandRefreshTimes.fill (-std::numeric_limits<double>::infinity());
+
+    for (int b = 0; b < numBands; ++b)
+        bandFilterPairs[(size_t) b] = std::make_unique<BandFilter> (b);
+}
 
 SubProcessor::~SubProcessor() = default;
 
+//==============================================================================
 void SubProcessor::prepare (juce::dsp::ProcessSpec& spec)
 {
     processSpec = spec;
+
+    prepareDriveEngines();
+    voicingStage.prepare (spec);
+    eqSaturationStage.prepare (spec);
+
+    auto oversampledSpec = spec;
+    oversampledSpec.sampleRate = spec.sampleRate * 2.0;
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        auto& band = *bandFilterPairs[(size_t) b];
+        band.prepare (b < firstOversampledBand ? spec : oversampledSpec);
+        effectiveBandQ.set (b, band.q[0]);
+    }
+
+    if (chainIndex == 1)
+        spec.maximumBlockSize = juce::jmax (spec.maximumBlockSize, responseBlockSize);
+
+    oversampling.prepare (spec);
+    latencySamples.store (oversampling.latencySamples);
+    maximumPieceSize = (int) oversampling.spec.maximumBlockSize;
+
+    if (chainIndex == 0)
+        meters.prepare ((int) spec.maximumBlockSize);
+
+    // The stages restart from silence; they take the current settings again.
+    markPending (pendingSaturation);
+    prepared = true;
 }
 
-void SubProcessor::process (juce::AudioBuffer<double>&) {}
+//==============================================================================
+void SubProcessor::parameterChanged (const juce::String& id, float value)
+{
+    namespace ids = k822::ids;
+    int n = -1;
 
-void SubProcessor::parameterChanged (const juce::String&, float) {}
+    if (id == ids::scale)
+    {
+        scaleValue.exchange (value);
+        markPending (pendingScale);
+    }
+    else if (id == ids::mainOut)
+    {
+        mainOutValue.exchange (value);
+        markPending (pendingMainOut);
+    }
+    else if (id == ids::drive)
+    {
+        driveValue.exchange (value);
+        markPending (pendingDrive);
+    }
+    else if (id == ids::bypass)
+    {
+        bypassValue.exchange (value);
+    }
+    else if (id == ids::polarity)
+    {
+        polarityValue.exchange (value);
+    }
+    else if (id == ids::voicing)
+    {
+        voicingValue.exchange (VoicingStage::mapVoicingControl (value));
+        markPending (pendingVoicing);
+    }
+    else if (id == ids::voicingSat)
+    {
+        voicingSatValue.exchange (value);
+        markPending (pendingVoicingSat);
+    }
+    else if (id == ids::eqSat)
+    {
+        eqSatValue.exchange (value);
+        markPending (pendingEqSat);
+    }
+    else if ((n = indexIn (ids::driveAmountIds, id)) >= 0)
+    {
+        driveAmountValues.exchange (n, value);
+        markPending (pendingDrive);
+    }
+    else if ((n = indexIn (ids::driveEngineActiveIds, id)) >= 0)
+    {
+        driveEngineActiveValues.exchange (n, value);
+        markPending (pendingDrive);
+    }
+    else if ((n = indexIn (ids::bandActiveIds, id)) >= 0)
+    {
+        bandActiveValues.exchange (n, value);
+    }
+    else if (id == ids::eqMulti)
+    {
+        // The bands take the multiplier up at their next refresh.
+        eqMultiValue.exchange (value);
+    }
+    else if (id == ids::driveMulti)
+    {
+        driveMultiValue.exchange (value);
+        markPending (pendingDrive);
+    }
+    else if (id == ids::matrixMode)
+    {
+        matrixModeValue.exchange (value);
+    }
+    else if (id == ids::matrixSolo)
+    {
+        matrixSoloValue.exchange (value);
+    }
+    else if (id == ids::trimIn)
+    {
+        trimInValue.exchange (value);
+        markPending (pendingTrimIn);
+    }
+    else if (id == ids::trimOut)
+    {
+        trimOutValue.exchange (value);
+        markPending (pendingTrimOut);
+    }
+
+    // Band values are taken up by each band's next drift refresh.
+    if ((n = indexIn (k822::bandMinQIds, id)) >= 0)
+        bandMinQ.exchange (n, value);
+    if ((n = indexIn (k822::bandMaxQIds, id)) >= 0)
+        bandMaxQ.exchange (n, value);
+    if ((n = indexIn (k822::bandGainIds, id)) >= 0)
+        bandGain.exchange (n, value);
+    if ((n = indexIn (k822::bandLinkIds, id)) >= 0)
+        bandLink.exchange (n, value);
+}
+
+double SubProcessor::decibelsToGain (float db) noexcept
+{
+    return db > -100.0f ? (double) std::pow (10.0f, 0.05f * db) : 0.0;
+}
+
+void SubProcessor::applyPendingChanges() noexcept
+{
+    const unsigned pending = pendingChanges.exchange (0);
+    if (pending == 0)
+        return;
+
+    if ((pending & pendingScale) != 0)
+        changeScale ((int) scaleValue.load());
+
+    if ((pending & pendingMainOut) != 0)
+        mainOutRamp->setTargetGain (decibelsToGain (isControlActive (controlMainOut) ? mainOutValue.load() : 0.0f));
+
+    if ((pending & pendingTrimIn) != 0)
+        trimInRamp->setTargetGain (decibelsToGain (trimInValue.load()));
+
+    if ((pending & pendingTrimOut) != 0)
+        trimOutRamp->setTargetGain (decibelsToGain (trimOutValue.load()));
+
+    if ((pending & pendingDrive) != 0)
+        updateDriveEngines (driveValue.load());
+
+    if ((pending & pendingVoicing) != 0)
+    {
+        const float v = isControlActive (controlVoicing) ? voicingValue.load() : 0.0f;
+        voicingStage.setVoicing (v);
+        eqSaturationStage.setVoicing (v);
+    }
+
+    if ((pending & pendingVoicingSat) != 0)
+        voicingStage.setSaturation (isControlActive (controlVoicingSat) ? voicingSatValue.load() : 0.0f);
+
+    if ((pending & pendingEqSat) != 0)
+        eqSaturationStage.setSaturation (isControlActive (controlEqSat) ? eqSatValue.load() : 0.0f);
+}
+
+//==============================================================================
+void SubProcessor::process (juce::AudioBuffer<double>& buffer)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int total = buffer.getNumSamples();
+    const int channels = juce::jmin (buffer.getNumChannels(), maximumViewChannels);
+
+    if (! prepared || total <= 0 || channels <= 0)
+        return;
+
+    applyPendingChanges();
+
+    for (int start = 0; start < total; start += maximumPieceSize)
+    {
+        workBuffer.setDataToReferTo (buffer.getArrayOfWritePointers(), channels, start,
+                                     juce::jmin (maximumPieceSize, total - start));
+        processPiece (workBuffer);
+    }
+}
+
+void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
+{
+    const int n = piece.getNumSamples();
+
+    // The bypass delay always holds the newest input, so engaging bypass never replays
+    // samples from before the last processed block.
+    oversampling.bypassDelay.push (piece);
+
+    trimInRamp->process (piece);
+
+    if (chainIndex == 0)
+    {
+        meters.measureRms (piece, 0, IOMeterProcessor::inputLeft);
+        meters.measureRms (piece, 1, IOMeterProcessor::inputRight);
+        meters.measurePeak (piece, 0, IOMeterProcessor::inputLeft);
+        meters.measurePeak (piece, 1, IOMeterProcessor::inputRight);
+    }
+
+    piece.applyGain ((double) chainPad);
+
+    updateBandDrift();
+    processDriveEngines (piece);
+    voicingStage.process (piece);
+
+    juce::dsp::AudioBlock<double> block (piece);
+    processBands (block, 0, firstOversampledBand);
+    oversampling.process (block, [this] (juce::dsp::AudioBlock<double>& up) { oversampledBandsTask (up); });
+
+    eqSaturationStage.process (piece);
+    mainOutRamp->process (piece);
+    piece.applyGain ((double) chainMakeUp);
+    trimOutRamp->process (piece);
+
+    if (polarityValue.load() != 0.0f)
+        piece.applyGain (-1.0);
+
+    if (chainIndex == 0)
+    {
+        meters.measureRms (piece, 0, IOMeterProcessor::outputLeft);
+        meters.measureRms (piece, 1, IOMeterProcessor::outputRight);
+        meters.measurePeak (piece, 0, IOMeterProcessor::outputLeft);
+        meters.measurePeak (piece, 1, IOMeterProcessor::outputRight);
+    }
+
+    driftClockMs += n * 1000.0 / processSpec.sampleRate;
+}
+
+void SubProcessor::processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept
+{
+    for (int b = firstBand; b < endBand; ++b)
+        if (bandActiveValues.get (b) != 0.0f)
+            bandFilterPairs[(size_t) b]->process (block);
+}
+
+void SubProcessor::oversampledBandsTask (juce::dsp::AudioBlock<double>& block) noexcept
+{
+    processBands (block, firstOversampledBand, numBands);
+}
+
+//==============================================================================
+double SubProcessor::randomPercent (double x) noexcept
+{
+    const int k = driftRandom.nextInt (10000);
+    return x * k / 10000.0 / 100.0;
+}
+
+void SubProcessor::updateBandDrift() noexcept
+{
+    double left = 0.0, right = 0.0;
+    std::array<double, numBands> jitter {};
+
+    if (chainIndex == 0)
+    {
+        left = randomPercent (0.15);
+        right = randomPercent (0.20);
+        for (auto& j : jitter)
+            j = randomPercent (0.0927);
+    }
+
+    // Elapsed time counts processed samples, so an offline render refreshes the bands
+    // as often per second of audio as real-time playback does.
+    const double now = driftClockMs;
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        const double interval = k822::bandDriftIntervalMs (b, bandGain.get (b));
+        const double elapsed = now - bandRefreshTimes[(size_t) b];
+
+        // The response chain runs once per measurement and must show the current
+        // settings, so it refreshes every band on every run.
+        if (chainIndex == 1 || elapsed >= (1.0 + jitter[(size_t) b]) * interval)
+        {
+            updateBandFilters (b, left, right, b >= firstOversampledBand);
+            bandRefreshTimes[(size_t) b] = now;
+        }
+    }
+}
+
+void SubProcessor::updateBandFilters (int b, double leftDeviation, double rightDeviation, bool withGain) noexcept
+{
+    const float g = bandGain.get (b);
+    const float minQ = bandMinQ.get (b);
+    const float maxQ = bandMaxQ.get (b);
+
+    float q = g > 0.0f ? (maxQ - minQ) * g / 14.0f + minQ : (minQ - maxQ) * (g + 14.0f) / 14.0f + maxQ;
+    effectiveBandQ.set (b, q);
+
+    if (bandQActive.get (b, 0) == 0)
+        q = 0.707f;
+
+    float lin = g > -100.0f ? std::pow (10.0f, 0.05f * g) : 0.0f;
+    if (bandGainActive.get (b, 0) == 0)
+        lin = 1.0f;
+
+    const float m = eqMultiValue.load();
+    if (isControlActive (controlEqMulti) && m != 0.0f)
+    {
+        if (lin > 1.0f)
+            lin *= m > 0.0f ? (m * 0.5f / 100.0f) + 1.0f : ((m + 100.0f) * 0.5f / 100.0f) + 0.5f;
+        else if (lin < 1.0f)
+            lin = m > 0.0f ? (float) ((double) lin * (1.5 - (double) ((m * 0.5f / 100.0f) + 0.5f)))
+                           : lin * (1.5f - (m + 100.0f) * 0.5f / 100.0f);
+    }
+
+    auto& band = *bandFilterPairs[(size_t) b];
+
+    const auto deviate = [] (double deviation, float value) { return (float) ((1.0 + deviation) * value); };
+
+    if (withGain)
+    {
+        band.gain[0] = deviate (leftDeviation, lin);
+        const float right = deviate (rightDeviation, lin);
+        band.gain[1] = right > 0.0f ? right : band.gain[0];
+    }
+    else
+    {
+        band.gain[0] = band.gain[1] = lin;
+    }
+
+    band.q[0] = deviate (leftDeviation, q);
+    const float rightQ = deviate (rightDeviation, q);
+    band.q[1] = rightQ > 0.0f ? rightQ : band.q[0];
+
+    band.recompute();
+}
+
+void SubProcessor::changeScale (int scale) noexcept
+{
+    const int s = juce::jlimit (0, k822::numScales - 1, scale);
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        float f = k822::scaleBandFrequencyTables[s][b];
+        if (f <= 0.0f)
+            f = 5.0f;
+
+        auto& band = *bandFilterPairs[(size_t) b];
+        band.frequency[0] = band.frequency[1] = f;
+        band.recompute();
+    }
+}
+
+//==============================================================================
+void SubProcessor::prepareDriveEngines()
+{
+    driveEngines->prepare (processSpec);
+    markPending (pendingDrive);
+}
+
+void SubProcessor::updateDriveEngines (float value)
+{
+    DriveEngines::Settings settings;
+    settings.drive = value;
+    settings.driveMulti = driveMultiValue.load();
+    settings.driveActive = isControlActive (controlDrive);
+    settings.driveMultiActive = isControlActive (controlDriveMulti);
+
+    for (int e = 0; e < numEngines; ++e)
+    {
+        settings.amounts[(size_t) e] = driveAmountValues.get (e);
+        settings.engineSwitches[(size_t) e] = driveEngineActiveValues.get (e);
+        settings.amountActive[(size_t) e] = isControlActive (controlDriveAmount1 + e);
+    }
+
+    driveEngines->update (settings);
+}
+
+void SubProcessor::processDriveEngines (juce::AudioBuffer<double>& buffer) noexcept
+{
+    driveEngines->process (buffer);
+}

@@ -1,30 +1,174 @@
 #pragma once
 
+#include "dsp/AtomicArray.h"
+#include "dsp/BandFilter.h"
 #include "dsp/DSPHost.h"
+#include "dsp/DriveEngines.h"
+#include "dsp/EqSaturationStage.h"
+#include "dsp/GainRamp.h"
+#include "dsp/IOMeterProcessor.h"
+#include "dsp/OversamplingSection.h"
+#include "dsp/VoicingStage.h"
+#include "processor/Identifiers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
-// One complete processing chain. Index 0 processes the audio and meters it; index 1
-// renders the response curve. (Interface only for now: the stages arrive with the chain.)
+#include <array>
+#include <atomic>
+#include <memory>
+
+// One complete processing chain. Index 0 processes the audio, meters it and gives the
+// band drift its random deviations; index 1 renders the response curve, deterministic.
+//
+// Threads: parameterChanged (any thread) only stores values and marks what changed;
+// process applies the marked changes itself at the top of its next block, so every
+// stage object is only ever touched by the thread that processes the chain.
 class SubProcessor
 {
 public:
+    static constexpr int numBands = k822::numBands;
+    static constexpr int numEngines = k822::numDriveEngines;
+
+    // Entries of controlActive.
+    enum Control
+    {
+        controlDrive = 0,
+        controlDriveAmount1 = 1, // .. controlDriveAmount1 + 5
+        controlEqMulti = 7,
+        controlDriveMulti = 8,
+        controlVoicing = 9,
+        controlEqSat = 10,
+        controlVoicingSat = 11,
+        controlMainOut = 12,
+        numControls = 13
+    };
+
     SubProcessor (stk::DSPHost& host, int index);
     ~SubProcessor();
 
+    // Chain 1 raises the spec's maximum block size to (at least) 2048, and the caller's
+    // spec keeps it.
     void prepare (juce::dsp::ProcessSpec& spec);
+
+    // In place, mono or stereo (filters and saturators on channels 0 and 1 only). A block
+    // longer than the prepared maximum is worked through in pieces. Before the first
+    // prepare the buffer passes unchanged.
     void process (juce::AudioBuffer<double>& buffer);
+
     void parameterChanged (const juce::String& id, float value);
 
     int getIndex() const noexcept { return chainIndex; }
 
+    // Tests: makes chain 0's drift deviations repeatable. Call while not processing.
+    void seedDriftRandom (juce::int64 seed) noexcept { driftRandom.setSeed (seed); }
+
+    // Milliseconds of audio this chain has processed; the drift's clock.
+    double getDriftClockMs() const noexcept { return driftClockMs; }
+
+    SmoothedDelayLine& getBypassDelay() noexcept { return oversampling.bypassDelay; }
+
+    // Drift (processing thread).
+    void updateBandDrift() noexcept;
+    void updateBandFilters (int band, double leftDeviation, double rightDeviation, bool withGain) noexcept;
+    void changeScale (int scale) noexcept;
+    double randomPercent (double x) noexcept;
+
+    // Drive engines (processing thread).
+    void prepareDriveEngines();
+    void updateDriveEngines (float value);
+    void processDriveEngines (juce::AudioBuffer<double>& buffer) noexcept;
+
+    void oversampledBandsTask (juce::dsp::AudioBlock<double>& block) noexcept;
+
+    //==========================================================================
+    // Parameter copies, readable from any thread.
+    std::atomic<float> bypassValue { 0.0f };
+    std::atomic<float> polarityValue { 0.0f };
+    std::atomic<float> mainOutValue { 0.0f };
+    std::atomic<float> driveValue { 0.0f };
+    std::atomic<float> scaleValue { 0.0f };
+    AtomicArray<float, numBands> bandActiveValues { 1.0f };
+    AtomicArray<float, numEngines> driveAmountValues { 0.0f };
+    AtomicArray<float, numEngines> driveEngineActiveValues { 1.0f };
+    // Fixed lists of atomics where the band lists were growable arrays.
+    AtomicArray<float, numBands> bandLink { 0.0f };
+    AtomicArray<float, numBands> bandMinQ { k822::parameterDefaultMinQ };
+    AtomicArray<float, numBands> bandMaxQ { k822::parameterDefaultMaxQ };
+    AtomicArray<float, numBands> bandGain { 0.0f };
+    std::atomic<float> voicingValue { 0.0f };
+    std::atomic<float> voicingSatValue { 0.0f };
+    std::atomic<float> eqSatValue { 0.0f };
+    std::atomic<float> eqMultiValue { 0.0f };
+    std::atomic<float> driveMultiValue { 0.0f };
+    std::atomic<float> matrixModeValue { 0.0f };
+    std::atomic<float> matrixSoloValue { 0.0f };
+    std::atomic<float> trimInValue { 0.0f };
+    std::atomic<float> trimOutValue { 0.0f };
+
+    static constexpr float voicingMin = VoicingStage::voicingMin;
+    static constexpr float voicingMax = VoicingStage::voicingMax;
+
+    // Control activity (1 = active), written by the processor, read when a governed value
+    // is recomputed.
+    AtomicArray<int, numControls> controlActive { 1 };
+    AtomicArray<int, numBands> bandQActive { 1 };
+    AtomicArray<int, numBands> bandGainActive { 1 };
+
+    // The Q last computed for each band, before an inactive Q control is replaced by the
+    // neutral Q; read by the editor.
+    AtomicArray<float, numBands> effectiveBandQ { 0.0f };
+
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
-    int latencySamples = 0;
+    std::atomic<int> latencySamples { 0 };
+
+    static const float chainPad;
+    static const float chainMakeUp;
+
+    //==========================================================================
+    // Stages, in processing order.
+    juce::AudioBuffer<double> workBuffer;
+    std::unique_ptr<GainRamp> trimInRamp, mainOutRamp, trimOutRamp;
+    IOMeterProcessor meters;
+    // Drift refresh times on the chain's own sample clock (ms); far in the past at first
+    // so the first block refreshes every band.
+    std::array<double, numBands> bandRefreshTimes;
+    std::unique_ptr<DriveEngines> driveEngines;
+    VoicingStage voicingStage;
+    std::array<std::unique_ptr<BandFilter>, numBands> bandFilterPairs;
+    OversamplingSection oversampling;
+    EqSaturationStage eqSaturationStage;
 
 private:
+    enum Pending : unsigned
+    {
+        pendingScale = 1u << 0,
+        pendingMainOut = 1u << 1,
+        pendingTrimIn = 1u << 2,
+        pendingTrimOut = 1u << 3,
+        pendingDrive = 1u << 4,
+        pendingVoicing = 1u << 5,
+        pendingVoicingSat = 1u << 6,
+        pendingEqSat = 1u << 7,
+        pendingSaturation = pendingDrive | pendingVoicing | pendingVoicingSat | pendingEqSat
+    };
+
+    void markPending (unsigned bits) noexcept { pendingChanges.fetch_or (bits); }
+    void applyPendingChanges() noexcept;
+    void processPiece (juce::AudioBuffer<double>& piece) noexcept;
+    void processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept;
+
+    bool isControlActive (int control) const noexcept { return controlActive.get (control, 0) != 0; }
+    static double decibelsToGain (float db) noexcept;
+
     stk::DSPHost& dspHost;
     const int chainIndex;
+
+    std::atomic<unsigned> pendingChanges { pendingScale };
+    juce::Random driftRandom;
+    double driftClockMs = 0.0;
+    int maximumPieceSize = 512;
+    bool prepared = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubProcessor)
 };

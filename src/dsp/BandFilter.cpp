@@ -1,0 +1,95 @@
+#include "dsp/BandFilter.h"
+
+#include <cmath>
+
+void BandFilter::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    sampleRate = spec.sampleRate;
+    maximumBlockSize = spec.maximumBlockSize;
+    numChannels = spec.numChannels;
+
+    for (auto& f : filters)
+        f.prepare (sampleRate);
+
+    recompute();
+
+    for (auto& f : filters)
+        f.reset();
+}
+
+void BandFilter::recompute() noexcept
+{
+    recomputeChannel (0);
+    recomputeChannel (1);
+}
+
+void BandFilter::recomputeChannel (int channel) noexcept
+{
+    const auto c = (size_t) channel;
+    const double limit = maximumFrequencyRatio * sampleRate;
+
+    double f = frequency[c];
+    if (f >= limit)
+        f = limit;
+    if (f < 2.0)
+        f = 2.0;
+
+    double a = std::sqrt ((double) gain[c]);
+    if (! (a > 0.0))
+        return;
+
+    const double twoPi = 6.283185307179586476925286766559;
+    const double w0 = twoPi * f / sampleRate;
+    const double alpha = std::sin (w0) / (2.0 * (double) q[c]);
+    const double cosine = -2.0 * std::cos (w0);
+
+    const double b0 = 1.0 + alpha * a;
+    const double b1 = cosine;
+    const double b2 = 1.0 - alpha * a;
+    const double a0 = 1.0 + alpha / a;
+    const double a1 = cosine;
+    const double a2 = 1.0 - alpha / a;
+
+    for (double v : { b0, b1, b2, a0, a1, a2 })
+        if (! std::isfinite (v))
+            return;
+
+    if (a0 == 0.0)
+        return;
+
+    filters[c].setCoefficients (b0, b1, b2, a0, a1, a2);
+}
+
+void BandFilter::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples());
+}
+
+void BandFilter::process (juce::dsp::AudioBlock<double>& block) noexcept
+{
+    double* channels[2] = { nullptr, nullptr };
+    const int n = (int) juce::jmin ((size_t) 2, block.getNumChannels());
+
+    for (int c = 0; c < n; ++c)
+        channels[c] = block.getChannelPointer ((size_t) c);
+
+    process (channels, n, (int) block.getNumSamples());
+}
+
+void BandFilter::process (double* const* channels, int channelCount, int numSamples) noexcept
+{
+    if (numSamples <= 0 || channelCount <= 0)
+        return;
+
+    if (channelCount >= 2)
+    {
+        SmoothedIIRFilter::processPair (filters[0], filters[1], channels[0], channels[1], numSamples);
+        filters[1].snapState();
+    }
+    else
+    {
+        filters[0].process (channels[0], numSamples);
+    }
+
+    filters[0].snapState();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+
+// A gain that moves linearly, over each block, from the gain the previous block ended
+// on to the newest target, so gain changes never step.
+class GainRamp
+{
+public:
+    GainRamp() = default;
+
+    // Any thread.
+    void setTargetGain (double newTarget) noexcept { targetGain.store (newTarget); }
+    double getTargetGain() const noexcept { return targetGain.load(); }
+
+    // Every channel, in place. The target is read once, so a target that lands during
+    // the block is ramped to in the next one instead of jumping at this block's end.
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+    void process (double* const* channels, int numChannels, int numSamples, bool knownSilent = false) noexcept;
+
+    double scale = 1.0;
+    std::atomic<double> targetGain { 0.0 };
+    double currentGain = 0.0;
+};

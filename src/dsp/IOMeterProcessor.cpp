@@ -1,0 +1,162 @@
+#include "dsp/IOMeterProcessor.h"
+
+#include <cmath>
+#include <cstring>
+
+IOMeterProcessor::IOMeterProcessor() noexcept
+{
+    for (int e = 0; e < numEntries; ++e)
+    {
+        rmsDb[(size_t) e].store (pack (floorDb, false));
+        peakDb[(size_t) e].store (pack (floorDb, false));
+        rmsHeldDb[(size_t) e].store (-90.0f);
+        peakHeldDb[(size_t) e].store (-90.0f);
+        rmsHistory[(size_t) e].fill (-100.0f);
+    }
+}
+
+int IOMeterProcessor::historyLengthFor (int maximumBlockSize) noexcept
+{
+    if (maximumBlockSize <= 0)
+        return maximumHistoryLength;
+
+    const double length = std::trunc (2.0 * std::pow (1024.0 / maximumBlockSize, 0.2));
+
+    if (! std::isfinite (length) || length < 1.0 || length > maximumHistoryLength)
+        return maximumHistoryLength;
+
+    return (int) length;
+}
+
+void IOMeterProcessor::prepare (int maximumBlockSize) noexcept
+{
+    historyLength = historyLengthFor (maximumBlockSize);
+
+    // Silence, not 0 dB: full scale would make the meter over-read for seconds.
+    for (int e = 0; e < numEntries; ++e)
+    {
+        rmsHistory[(size_t) e].fill (-100.0f);
+        historyStart[(size_t) e] = 0;
+    }
+}
+
+double IOMeterProcessor::toDb (double magnitude) noexcept
+{
+    if (! (magnitude > 0.0))
+        return -100.0;
+
+    return juce::jmax (-100.0, 20.0 * std::log10 (magnitude));
+}
+
+void IOMeterProcessor::measureRms (const juce::AudioBuffer<double>& buffer, int channel, int entry) noexcept
+{
+    const int n = buffer.getNumSamples();
+    if (n <= 0 || buffer.getNumChannels() <= 0 || entry < 0 || entry >= numEntries)
+        return;
+
+    const int measured = buffer.getNumChannels() < 2 ? 0 : juce::jlimit (0, buffer.getNumChannels() - 1, channel);
+
+    double r = 0.0;
+    if (! buffer.hasBeenCleared())
+    {
+        const double* x = buffer.getReadPointer (measured);
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i)
+            sum += x[i] * x[i];
+        r = std::sqrt (sum / n);
+    }
+
+    const auto level = (float) toDb (r);
+
+    auto& history = rmsHistory[(size_t) entry];
+    auto& start = historyStart[(size_t) entry];
+
+    // The oldest value is replaced by the newest, which makes the next one the oldest.
+    history[(size_t) start] = level;
+    start = (start + 1) % historyLength;
+
+    float sum = 0.0f;
+    for (int k = 0; k < historyLength; ++k)
+        sum += history[(size_t) ((start + k) % historyLength)];
+
+    const float mean = sum / (float) historyLength;
+    raise (rmsDb[(size_t) entry], mean, mean + 3.0f);
+}
+
+void IOMeterProcessor::measurePeak (const juce::AudioBuffer<double>& buffer, int channel, int entry) noexcept
+{
+    if (entry < 0 || entry >= numEntries || buffer.getNumSamples() <= 0)
+        return;
+
+    double level = floorDb;
+
+    if (channel >= 0 && channel < buffer.getNumChannels())
+    {
+        if (buffer.hasBeenCleared())
+        {
+            level = -100.0;
+        }
+        else
+        {
+            const auto range = juce::FloatVectorOperations::findMinAndMax (buffer.getReadPointer (channel),
+                                                                          buffer.getNumSamples());
+            level = toDb (juce::jmax (range.getEnd(), -range.getStart()));
+        }
+    }
+
+    raise (peakDb[(size_t) entry], (float) level, (float) level);
+}
+
+void IOMeterProcessor::raise (std::atomic<std::uint64_t>& slot, float candidate, float raised) noexcept
+{
+    auto expected = slot.load();
+
+    for (;;)
+    {
+        const auto stored = unpack (expected);
+        const auto desired = pack (candidate > stored.level ? raised : stored.level, true);
+
+        if (slot.compare_exchange_weak (expected, desired))
+            return;
+    }
+}
+
+float IOMeterProcessor::read (std::atomic<std::uint64_t>& slot, std::atomic<float>& held) noexcept
+{
+    const auto taken = unpack (slot.exchange (pack (floorDb, false)));
+
+    if (taken.fresh)
+    {
+        held.store (taken.level);
+        return taken.level;
+    }
+
+    // Nothing measured since the last read: the store already sat at its floor, so
+    // putting the floor back loses nothing.
+    return held.load();
+}
+
+float IOMeterProcessor::readRms (int entry) noexcept
+{
+    return read (rmsDb[(size_t) entry], rmsHeldDb[(size_t) entry]);
+}
+
+float IOMeterProcessor::readPeak (int entry) noexcept
+{
+    return read (peakDb[(size_t) entry], peakHeldDb[(size_t) entry]);
+}
+
+std::uint64_t IOMeterProcessor::pack (float level, bool fresh) noexcept
+{
+    std::uint32_t bits = 0;
+    std::memcpy (&bits, &level, sizeof (bits));
+    return (std::uint64_t) bits | ((std::uint64_t) (fresh ? 1 : 0) << 32);
+}
+
+IOMeterProcessor::Level IOMeterProcessor::unpack (std::uint64_t word) noexcept
+{
+    const auto bits = (std::uint32_t) (word & 0xffffffffu);
+    float level = 0.0f;
+    std::memcpy (&level, &bits, sizeof (level));
+    return { level, (word >> 32) != 0 };
+}

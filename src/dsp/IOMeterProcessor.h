@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+// Level store of the input and output meters. The audio thread raises the levels once
+// per block; the editor reads them, which hands over the highest level since its last
+// read and lets the store fall back to its floor. Entries: 0 input left, 1 input right,
+// 2 output left, 3 output right.
+//
+// Each level travels together with its fresh flag in one atomic word, so a read can
+// never pair a level with the wrong flag and neither side waits for the other.
+class IOMeterProcessor
+{
+public:
+    static constexpr int numEntries = 4;
+    static constexpr int maximumHistoryLength = 16;
+
+    enum Entry
+    {
+        inputLeft = 0,
+        inputRight = 1,
+        outputLeft = 2,
+        outputRight = 3
+    };
+
+    IOMeterProcessor() noexcept;
+
+    // History length trunc(2 * (1024 / B)^0.2), or 16 when that is below 1 or B is not a
+    // usable size; the histories restart at silence (-100 dB).
+    void prepare (int maximumBlockSize) noexcept;
+    static int historyLengthFor (int maximumBlockSize) noexcept;
+
+    // Audio thread. A buffer with fewer than two channels measures channel 0 for RMS; a
+    // missing channel gives the floor for the peak.
+    void measureRms (const juce::AudioBuffer<double>& buffer, int channel, int entry) noexcept;
+    void measurePeak (const juce::AudioBuffer<double>& buffer, int channel, int entry) noexcept;
+
+    // Message thread: the level measured since the last read (then the store falls back
+    // to the floor), or, when nothing new arrived, the level last handed out.
+    float readRms (int entry) noexcept;
+    float readPeak (int entry) noexcept;
+
+    // Without consuming anything (tests and diagnostics).
+    float peekRms (int entry) const noexcept { return unpack (rmsDb[(size_t) entry].load()).level; }
+    float peekPeak (int entry) const noexcept { return unpack (peakDb[(size_t) entry].load()).level; }
+    bool isRmsFresh (int entry) const noexcept { return unpack (rmsDb[(size_t) entry].load()).fresh; }
+    bool isPeakFresh (int entry) const noexcept { return unpack (peakDb[(size_t) entry].load()).fresh; }
+
+    const float floorDb = -60.0f;
+
+    // Level (dB, as float) and fresh flag of each entry.
+    std::array<std::atomic<std::uint64_t>, numEntries> rmsDb;
+    std::array<std::atomic<std::uint64_t>, numEntries> peakDb;
+    std::array<std::atomic<float>, numEntries> rmsHeldDb;
+    std::array<std::atomic<float>, numEntries> peakHeldDb;
+
+    int historyLength = 8;
+    // Ring per entry; historyStart is its oldest value.
+    std::array<std::array<float, maximumHistoryLength>, numEntries> rmsHistory {};
+    std::array<int, numEntries> historyStart {};
+
+private:
+    struct Level
+    {
+        float level;
+        bool fresh;
+    };
+
+    static std::uint64_t pack (float level, bool fresh) noexcept;
+    static Level unpack (std::uint64_t word) noexcept;
+
+    // Raises the stored level to `raised` when `candidate` exceeds it, and marks it fresh.
+    static void raise (std::atomic<std::uint64_t>& slot, float candidate, float raised) noexcept;
+    float read (std::atomic<std::uint64_t>& slot, std::atomic<float>& held) noexcept;
+
+    static double toDb (double magnitude) noexcept;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dsp/SmoothedDelayLine.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+// Runs a task on the block at twice the rate (half-band polyphase IIR up and down) and
+// defines the chain's latency, the whole-sample part of the oversampler's delay. Also
+// owns the delay line that keeps the bypassed dry signal aligned with that latency.
+class OversamplingSection
+{
+public:
+    OversamplingSection();
+
+    // Sizes everything for the spec's maximum block (which process must not exceed) and
+    // re-derives the latency; the bypass delay follows it when it changed.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Up-samples the block, calls task (juce::dsp::AudioBlock<double>&) once with the 2x
+    // block, down-samples back into the given block. Channels beyond the prepared count
+    // are left as they are.
+    template <typename Task>
+    void process (juce::dsp::AudioBlock<double>& block, Task&& task) noexcept
+    {
+        const auto channels = juce::jmin (block.getNumChannels(), preparedChannels);
+        const auto samples = juce::jmin (block.getNumSamples(), (size_t) spec.maximumBlockSize);
+        if (channels == 0 || samples == 0)
+            return;
+
+        auto part = block.getSubsetChannelBlock (0, channels).getSubBlock (0, samples);
+        auto up = oversampler->processSamplesUp (part);
+        task (up);
+        oversampler->processSamplesDown (part);
+    }
+
+    int getLatencySamples() const noexcept { return latencySamples; }
+    double getExactLatency() const noexcept { return oversampler->getLatencyInSamples(); }
+    juce::dsp::Oversampling<double>& getOversampler() noexcept { return *oversampler; }
+
+    int latencySamples = 0;
+    SmoothedDelayLine bypassDelay { 500 };
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+
+private:
+    static std::unique_ptr<juce::dsp::Oversampling<double>> makeOversampler (size_t numChannels);
+
+    std::unique_ptr<juce::dsp::Oversampling<double>> oversampler;
+    size_t preparedChannels = 0;
+};

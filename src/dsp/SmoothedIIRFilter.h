@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dsp/MSmoother.h"
+
+#include <array>
+
+// An IIR filter (transposed direct form II, order 1 to 3) whose applied coefficients
+// glide towards their targets one smoother step per sample, so re-tuning never clicks.
+// Coefficients and state live in fixed arrays: nothing grows after construction.
+class SmoothedIIRFilter
+{
+public:
+    static constexpr int maxOrder = 3;
+    static constexpr int maxCoefficients = 2 * maxOrder + 1;
+    static constexpr int numSmoothers = 7;
+
+    SmoothedIIRFilter() noexcept;
+
+    // Every smoother takes the rate; the applied coefficients restart as a pass-through
+    // (b0 = 1, all others 0) and the state is cleared.
+    void prepare (double sampleRate) noexcept;
+
+    // State sized to the order and zeroed.
+    void reset() noexcept;
+
+    // New second-order targets, divided by a0 (all 0 when a0 is 0). The applied values
+    // keep gliding from where they are.
+    void setCoefficients (double b0, double b1, double b2, double a0, double a1, double a2) noexcept;
+
+    int getOrder() const noexcept { return (numCoefficients - 1) / 2; }
+
+    // One channel in place (input and output may be the same memory).
+    void process (double* samples, int numSamples) noexcept;
+
+    // Two second-order filters of the same rate over a channel pair, both lanes at once;
+    // gives the same samples as processing each channel on its own.
+    static void processPair (SmoothedIIRFilter& left, SmoothedIIRFilter& right, double* leftSamples,
+                             double* rightSamples, int numSamples) noexcept;
+
+    // Clears state values within +/-1e-8 (and anything not finite), so decaying tails end
+    // in exact zeros instead of denormals, and one bad sample cannot poison the filter.
+    void snapState() noexcept;
+
+    // Targets b0..bN then a1..aN.
+    std::array<double, maxCoefficients> coefficients {};
+    int numCoefficients = 3;
+
+    std::array<double, maxOrder> state {};
+    int stateSize = 1;
+
+    // 0..3 apply b0..b3, 4..6 apply a1..a3.
+    std::array<MSmoother, numSmoothers> smoothers;
+
+private:
+    bool canRunAsPair (const SmoothedIIRFilter& other) const noexcept;
+    void processGeneric (double* samples, int numSamples) noexcept;
+};
