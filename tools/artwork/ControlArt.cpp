@@ -40,9 +40,9 @@ juce::Image knobBody (float size, float skirtRadius, float capRadius)
 
     // Knurl on the skirt.
     g.setColour (juce::Colours::black.withAlpha (0.35f));
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 48; ++i)
     {
-        const float a = juce::MathConstants<float>::twoPi * (float) i / 60.0f;
+        const float a = juce::MathConstants<float>::twoPi * (float) i / 48.0f;
         g.drawLine ({ polar (c, capRadius + 3.0f, a), polar (c, skirtRadius - 2.0f, a) }, 1.0f);
     }
 
@@ -53,11 +53,11 @@ juce::Image knobBody (float size, float skirtRadius, float capRadius)
                                              juce::Colour (0xff8d9197), c.x, c.y + capRadius, false));
     g.fillEllipse (circle (capRadius));
 
-    for (float r = 3.0f; r < capRadius - 1.0f; r += 1.6f)
+    // Turning marks: sparse, so the 181 identical bodies still compress well.
+    for (float r = 6.0f; r < capRadius - 2.0f; r += 4.0f)
     {
-        const float a = 0.035f + 0.03f * std::sin (r * 1.7f);
-        g.setColour ((((int) (r * 10.0f)) % 3 == 0 ? juce::Colours::white : juce::Colours::black).withAlpha (a));
-        g.drawEllipse (circle (r), 0.8f);
+        g.setColour (juce::Colours::black.withAlpha (0.05f));
+        g.drawEllipse (circle (r), 1.0f);
     }
 
     juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.28f), c.x - capRadius * 0.4f, c.y - capRadius * 0.6f,

@@ -3,10 +3,12 @@
 //   k822_artwork [--fonts DIR] [--sheet DIR] [OUTPUT_DIR]
 //
 // --fonts names the folder holding UIFONT_REGULAR.ttf and UIFONT_MEDIUM.ttf (the
-// captions use them); --sheet also writes contact_sheet.png into DIR. The output is a
-// function of the table and the fonts only: no clock, fixed texture seeds.
+// captions use them). --sheet writes contact_sheet.png and two previews of the main
+// page put together (preview_eq.png, preview_drive.png) into DIR, for review. The
+// output is a function of the table and the fonts only: no clock, fixed texture seeds.
 #include "ArtworkPainter.h"
 #include "ContactSheet.h"
+#include "PagePreview.h"
 
 #include "resources/ResourceTable.h"
 
@@ -64,6 +66,7 @@ int main (int argc, char* argv[])
     }
 
     k822art::ContactSheet sheet;
+    k822art::PagePreview preview;
 
     for (const auto& entry : k822::resources::resourceTable)
     {
@@ -93,7 +96,12 @@ int main (int argc, char* argv[])
         }
 
         if (sheetDir != juce::File())
+        {
             sheet.add (entry, image);
+
+            if (*entry.subFolder == 0)
+                preview.add (entry.fileName, image);
+        }
     }
 
     if (sheetDir != juce::File())
@@ -102,6 +110,16 @@ int main (int argc, char* argv[])
         {
             std::cerr << "k822_artwork: cannot write the contact sheet\n";
             return 1;
+        }
+
+        for (const bool drivePage : { false, true })
+        {
+            if (! writePng (preview.render (drivePage, painter.captionFont()),
+                            sheetDir.getChildFile (drivePage ? "preview_drive.png" : "preview_eq.png")))
+            {
+                std::cerr << "k822_artwork: cannot write the page previews\n";
+                return 1;
+            }
         }
     }
 

@@ -53,12 +53,8 @@ void drawMeterScales (juce::Graphics& g, const Fonts& fonts, float alpha)
         const float y = meterBarTop + (1.0f - meterFraction ((float) dB)) * meterBarHeight;
         const auto text = dB == 0 ? juce::String ("0") : minus + juce::String (-dB);
 
-        g.setColour (ink);
-        g.fillRect (leftMeterX + meterWidth + 2.0f, y - 0.5f, 6.0f, 1.0f);
-        g.fillRect (rightMeterX - 8.0f, y - 0.5f, 6.0f, 1.0f);
-
-        drawText (g, text, { leftMeterX + meterWidth + 11.0f, y - 10.0f, 40.0f, 20.0f }, font, ink, juce::Justification::centredLeft);
-        drawText (g, text, { rightMeterX - 51.0f, y - 10.0f, 40.0f, 20.0f }, font, ink, juce::Justification::centredRight);
+        drawText (g, text, { leftMeterX + meterWidth + 6.0f, y - 10.0f, 40.0f, 20.0f }, font, ink, juce::Justification::centredLeft);
+        drawText (g, text, { rightMeterX - 46.0f, y - 10.0f, 40.0f, 20.0f }, font, ink, juce::Justification::centredRight);
     }
 
     const auto markFont = fonts.caption (19.0f);
@@ -175,19 +171,12 @@ juce::Image eqLineArt (const Fonts& fonts)
     drawBell (g, { 110.0f, 64.0f, 62.0f, 30.0f }, 0.12f, ink);
     drawBell (g, { 110.0f, 95.0f, 62.0f, 30.0f }, 0.32f, ink);
 
-    // Hairlines framing the Q rows, 0 dB ticks beside every gain fader.
+    // Hairlines framing the Q rows; a faint 0 dB line across the gain faders.
     g.setColour (palette::lineArt.withAlpha (0.14f));
     g.fillRect (175.0f, 58.0f, 929.0f, 1.0f);
     g.fillRect (175.0f, 129.0f, 929.0f, 1.0f);
-
-    const float zeroY = faderThumbY (162.0f, 349.0f, 0.5f);
-    for (int b = 0; b < 10; ++b)
-    {
-        const float x = 175.0f + 93.0f * (float) b;
-        g.setColour (palette::lineArt.withAlpha (0.45f));
-        g.fillRect (x + 2.0f, zeroY - 0.5f, 8.0f, 1.0f);
-        g.fillRect (x + 82.0f, zeroY - 0.5f, 8.0f, 1.0f);
-    }
+    g.setColour (palette::lineArt.withAlpha (0.08f));
+    g.fillRect (175.0f, faderThumbY (162.0f, 349.0f, 0.5f) - 0.5f, 929.0f, 1.0f);
 
     drawText (g, "Hz", { 128.0f, 510.0f, 46.0f, 27.0f }, fonts.plain (20.0f), ink, juce::Justification::centredRight);
     return image;
