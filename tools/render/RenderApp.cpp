@@ -24,24 +24,26 @@ juce::var level (const std::optional<double>& db)
     return db ? juce::var (std::round (*db * 1000.0) / 1000.0) : juce::var();
 }
 
-// The channel count the plug-in runs at, and the input mixed or doubled to it.
+// The input brought to the channel count the plug-in runs at: mono is the mix of all
+// input channels; stereo doubles a mono input and takes the first two of a wider one.
 juce::AudioBuffer<float> toChannels (const juce::AudioBuffer<float>& input, int channels)
 {
     if (input.getNumChannels() == channels)
         return input;
 
-    juce::AudioBuffer<float> result (channels, input.getNumSamples());
+    const int n = input.getNumSamples();
+    juce::AudioBuffer<float> result (channels, n);
 
     if (channels == 1)
     {
         result.clear();
         for (int c = 0; c < input.getNumChannels(); ++c)
-            result.addFrom (0, 0, input, c, 0, input.getNumSamples(), 1.0f / (float) input.getNumChannels());
+            result.addFrom (0, 0, input, c, 0, n, 1.0f / (float) input.getNumChannels());
     }
     else
     {
         for (int c = 0; c < channels; ++c)
-            result.copyFrom (c, 0, input, 0, 0, input.getNumSamples());
+            result.copyFrom (c, 0, input, std::min (c, input.getNumChannels() - 1), 0, n);
     }
 
     return result;
@@ -137,7 +139,7 @@ int RenderApp::run (const juce::StringArray& args, const juce::File& defaultBund
 
         if (! options->channels && input.getNumChannels() > 2)
             return fail (err, 1, "the input has " + juce::String (input.getNumChannels())
-                                     + " channels; give --channels 1 or 2 to mix it down");
+                                     + " channels; give --channels 1 (mix) or 2 (first two)");
 
         channels = options->channels.value_or (input.getNumChannels());
     }

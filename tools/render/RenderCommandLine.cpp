@@ -34,6 +34,36 @@ std::optional<int> RenderCommandLine::parseInteger (const juce::String& text)
     return (int) *value;
 }
 
+namespace
+{
+struct NumericOption
+{
+    const char* name;
+    double low, high;
+    bool whole;
+    void (*store) (RenderCommandLine&, double);
+};
+
+const NumericOption numericOptions[] = {
+    { "--seconds", 0.0, 3600.0, false, [] (RenderCommandLine& o, double v) { o.seconds = v; } },
+    { "--frequency", 1.0, 384000.0, false, [] (RenderCommandLine& o, double v) { o.frequencyHz = v; } },
+    { "--level", -200.0, 0.0, false, [] (RenderCommandLine& o, double v) { o.levelDb = v; } },
+    { "--rate", 8000.0, 768000.0, false, [] (RenderCommandLine& o, double v) { o.sampleRate = v; } },
+    { "--block", 1.0, 65536.0, true, [] (RenderCommandLine& o, double v) { o.blockSize = (int) v; } },
+    { "--channels", 1.0, 2.0, true, [] (RenderCommandLine& o, double v) { o.channels = (int) v; } },
+    { "--bits", 16.0, 32.0, true, [] (RenderCommandLine& o, double v) { o.bitsPerSample = (int) v; } },
+};
+
+const NumericOption* findNumericOption (const juce::String& arg)
+{
+    for (const auto& option : numericOptions)
+        if (arg == option.name)
+            return &option;
+
+    return nullptr;
+}
+} // namespace
+
 std::optional<RenderCommandLine> RenderCommandLine::parse (const juce::StringArray& args, juce::String& error)
 {
     RenderCommandLine options;
@@ -53,38 +83,23 @@ std::optional<RenderCommandLine> RenderCommandLine::parse (const juce::StringArr
             return args[++i];
         };
 
-        const auto nextNumber = [&] (double low, double high) -> std::optional<double>
+        // Numeric options, each checked against its range; whole numbers where asked.
+        const auto readNumber = [&] (double low, double high, bool whole) -> std::optional<double>
         {
             const auto text = next();
 
             if (! text)
                 return std::nullopt;
 
-            const auto value = parseNumber (*text);
+            auto value = parseNumber (*text);
+
+            if (value && whole && ! parseInteger (*text))
+                value.reset();
 
             if (! value || *value < low || *value > high)
             {
-                error = arg + " needs a number from " + juce::String (low) + " to " + juce::String (high) + ", not \""
-                        + *text + "\"";
-                return std::nullopt;
-            }
-
-            return value;
-        };
-
-        const auto nextInteger = [&] (int low, int high) -> std::optional<int>
-        {
-            const auto text = next();
-
-            if (! text)
-                return std::nullopt;
-
-            const auto value = parseInteger (*text);
-
-            if (! value || *value < low || *value > high)
-            {
-                error = arg + " needs a whole number from " + juce::String (low) + " to " + juce::String (high)
-                        + ", not \"" + *text + "\"";
+                error = arg + " needs " + (whole ? "a whole number" : "a number") + " from " + juce::String (low)
+                        + " to " + juce::String (high) + ", not \"" + *text + "\"";
                 return std::nullopt;
             }
 
@@ -139,61 +154,20 @@ std::optional<RenderCommandLine> RenderCommandLine::parse (const juce::StringArr
                 return std::nullopt;
             }
         }
-        else if (arg == "--seconds")
+        else if (auto* numeric = findNumericOption (arg))
         {
-            const auto v = nextNumber (0.0, 3600.0);
-            if (! v)
-                return std::nullopt;
-            options.seconds = *v;
-        }
-        else if (arg == "--frequency")
-        {
-            const auto v = nextNumber (1.0, 384000.0);
-            if (! v)
-                return std::nullopt;
-            options.frequencyHz = *v;
-        }
-        else if (arg == "--level")
-        {
-            const auto v = nextNumber (-200.0, 0.0);
-            if (! v)
-                return std::nullopt;
-            options.levelDb = *v;
-        }
-        else if (arg == "--rate")
-        {
-            const auto v = nextNumber (8000.0, 768000.0);
-            if (! v)
-                return std::nullopt;
-            options.sampleRate = *v;
-        }
-        else if (arg == "--block")
-        {
-            const auto v = nextInteger (1, 65536);
-            if (! v)
-                return std::nullopt;
-            options.blockSize = *v;
-        }
-        else if (arg == "--channels")
-        {
-            const auto v = nextInteger (1, 2);
-            if (! v)
-                return std::nullopt;
-            options.channels = *v;
-        }
-        else if (arg == "--bits")
-        {
-            const auto v = nextInteger (16, 32);
-            if (! v)
+            const auto value = readNumber (numeric->low, numeric->high, numeric->whole);
+
+            if (! value)
                 return std::nullopt;
 
-            if (*v != 16 && *v != 24 && *v != 32)
+            if (arg == "--bits" && *value != 16 && *value != 24 && *value != 32)
             {
                 error = "--bits needs 16, 24 or 32";
                 return std::nullopt;
             }
 
-            options.bitsPerSample = *v;
+            numeric->store (options, *value);
         }
         else if (arg == "--set" || arg == "--set-text")
         {
@@ -292,8 +266,9 @@ Signal:
   --level DB             peak level of the test signal in dBFS (default -12)
   --rate HZ              sample rate of the test signal (default 48000)
   --channels 1|2         mono or stereo, in and out alike (default: the input's
-                         channels, 2 for a test signal); a stereo input rendered mono
-                         is mixed down, a mono input rendered stereo is doubled
+                         channels, 2 for a test signal); rendered mono, an input is
+                         mixed down; rendered stereo, a mono input is doubled and a
+                         wider one gives its first two channels
 
 Rendering:
   --block N              block size in samples (default 512); the last block is shorter
