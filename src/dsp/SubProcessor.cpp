@@ -44,6 +44,8 @@ SubProcessor::~SubProcessor() = default;
 //==============================================================================
 void SubProcessor::prepare (juce::dsp::ProcessSpec& spec)
 {
+    driftClockBaseMs = getDriftClockMs();
+    driftClockSamples = 0;
     processSpec = spec;
 
     prepareDriveEngines();
@@ -278,7 +280,7 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
         meters.measurePeak (piece, 1, IOMeterProcessor::outputRight);
     }
 
-    driftClockMs += n * 1000.0 / processSpec.sampleRate;
+    driftClockSamples += (juce::uint64) n;
 }
 
 void SubProcessor::processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept
@@ -315,7 +317,7 @@ void SubProcessor::updateBandDrift() noexcept
 
     // Elapsed time counts processed samples, so an offline render refreshes the bands
     // as often per second of audio as real-time playback does.
-    const double now = driftClockMs;
+    const double now = getDriftClockMs();
 
     for (int b = 0; b < numBands; ++b)
     {

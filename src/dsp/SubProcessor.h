@@ -64,7 +64,11 @@ public:
     void seedDriftRandom (juce::int64 seed) noexcept { driftRandom.setSeed (seed); }
 
     // Milliseconds of audio this chain has processed; the drift's clock.
-    double getDriftClockMs() const noexcept { return driftClockMs; }
+    double getDriftClockMs() const noexcept
+    {
+        const double rate = processSpec.sampleRate > 0.0 ? processSpec.sampleRate : 44100.0;
+        return driftClockBaseMs + (double) driftClockSamples * 1000.0 / rate;
+    }
 
     SmoothedDelayLine& getBypassDelay() noexcept { return oversampling.bypassDelay; }
 
@@ -166,7 +170,10 @@ private:
 
     std::atomic<unsigned> pendingChanges { pendingScale };
     juce::Random driftRandom;
-    double driftClockMs = 0.0;
+    // Counted in samples since the last prepare (no rounding builds up), on top of the
+    // time reached before it.
+    double driftClockBaseMs = 0.0;
+    juce::uint64 driftClockSamples = 0;
     int maximumPieceSize = 512;
     bool prepared = false;
 

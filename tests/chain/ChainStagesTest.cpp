@@ -1,0 +1,281 @@
+#include "ChainTestSupport.h"
+
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using chaintest::bitIdentical;
+using chaintest::ChainRig;
+using chaintest::makeNoise;
+
+// Output of a settled chain for the same noise block, after `change` and one block for
+// the ramps to arrive.
+template <typename Change>
+juce::AudioBuffer<double> settledOutput (int index, Change&& change)
+{
+    ChainRig rig (index);
+    rig.settle (2);
+    change (rig);
+    rig.settle (2);
+    auto block = makeNoise (2, 512, 21);
+    rig.process (block);
+    return block;
+}
+
+juce::AudioBuffer<double> neutralOutput (int index)
+{
+    return settledOutput (index, [] (ChainRig&) {});
+}
+
+void expectRatio (const juce::AudioBuffer<double>& changed, const juce::AudioBuffer<double>& reference, double ratio,
+                  double tolerance)
+{
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+        {
+            const double expected = reference.getSample (c, i) * ratio;
+            if (tolerance == 0.0)
+                ASSERT_EQ (changed.getSample (c, i), expected) << c << ":" << i;
+            else
+                ASSERT_NEAR (changed.getSample (c, i), expected, tolerance * std::abs (expected) + 1.0e-15) << c << ":" << i;
+        }
+}
+} // namespace
+
+TEST (ChainStages, TrimOutIsTheLastGain)
+{
+    const auto reference = neutralOutput (1);
+    const auto louder = settledOutput (1, [] (ChainRig& r) { r.send (k822::ids::trimOut, 12.0f); });
+    expectRatio (louder, reference, (double) std::pow (10.0f, 0.6f), 0.0);
+}
+
+TEST (ChainStages, MainOutAndItsNeutralValue)
+{
+    const auto reference = neutralOutput (1);
+    const auto quietest = settledOutput (1, [] (ChainRig& r) { r.send (k822::ids::mainOut, -24.0f); });
+    expectRatio (quietest, reference, std::pow (10.0, -1.2), 1.0e-6);
+
+    const auto inactive = settledOutput (1, [] (ChainRig& r) {
+        r.chain->controlActive.set (SubProcessor::controlMainOut, 0);
+        r.send (k822::ids::mainOut, -24.0f);
+    });
+    EXPECT_TRUE (bitIdentical (inactive, reference));
+}
+
+TEST (ChainStages, PolarityNegatesExactly)
+{
+    const auto reference = neutralOutput (1);
+    const auto flipped = settledOutput (1, [] (ChainRig& r) { r.send (k822::ids::polarity, 1.0f); });
+    expectRatio (flipped, reference, -1.0, 0.0);
+}
+
+TEST (ChainStages, SilenceStaysExactlySilent)
+{
+    ChainRig rig (0);
+    for (int b = 0; b < 10; ++b)
+        rig.send (k822::bandGainIds[b], b % 2 == 0 ? 14.0f : -14.0f);
+    rig.send (k822::ids::drive, 100.0f);
+    rig.settle (3);
+
+    juce::AudioBuffer<double> block (2, 512);
+    block.clear();
+    rig.process (block);
+    EXPECT_EQ (block.getMagnitude (0, 512), 0.0);
+}
+
+TEST (ChainStages, SettingsWaitForTheProcessingThread)
+{
+    ChainRig rig (0);
+    rig.settle (1);
+    rig.send (k822::ids::trimOut, 12.0f);
+    rig.send (k822::ids::scale, 6.0f);
+
+    // Nothing in the stages has changed yet.
+    EXPECT_EQ (rig.chain->trimOutRamp->getTargetGain(), 1.0);
+    EXPECT_EQ (rig.chain->bandFilterPairs[5]->frequency[0], 1000.0f);
+
+    rig.settle (1);
+    EXPECT_EQ (rig.chain->trimOutRamp->getTargetGain(), (double) std::pow (10.0f, 0.6f));
+    EXPECT_EQ (rig.chain->bandFilterPairs[5]->frequency[0], 880.0f);
+}
+
+TEST (ChainStages, BandSwitchesSkipTheirFilters)
+{
+    ChainRig rig (1);
+    for (int b = 0; b < 10; ++b)
+        rig.send (k822::ids::bandActiveIds[b], 0.0f);
+    rig.settle (2);
+    for (int b = 0; b < 10; ++b)
+        EXPECT_EQ (rig.chain->bandFilterPairs[(size_t) b]->filters[0].smoothers[0].current, 1.0) << b;
+}
+
+TEST (ChainStages, LatencyIsThreeSamplesAtEveryRate)
+{
+    // Pins the framework's 2x half-band IIR latency: a change there shifts the bypass.
+    for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        for (int chainIndex : { 0, 1 })
+        {
+            ChainRig rig (chainIndex, rate);
+            EXPECT_EQ (rig.chain->latencySamples.load(), 3) << rate;
+            EXPECT_EQ (rig.chain->getBypassDelay().getDelay (0), 3);
+            EXPECT_EQ (rig.chain->getBypassDelay().getDelay (1), 3);
+
+            auto spec = rig.spec;
+            rig.chain->prepare (spec);
+            EXPECT_EQ (rig.chain->latencySamples.load(), 3);
+        }
+    }
+}
+
+TEST (ChainStages, PreparingTheResponseChainRaisesTheBlockSize)
+{
+    stk::DSPHost host;
+    SubProcessor response (host, 1);
+    juce::dsp::ProcessSpec spec { 48000, 256, 2 };
+    response.prepare (spec);
+    EXPECT_EQ (spec.maximumBlockSize, 2048u);
+    EXPECT_EQ (response.oversampling.spec.maximumBlockSize, 2048u);
+
+    juce::dsp::ProcessSpec mono { 48000, 256, 1 };
+    response.prepare (mono);
+    EXPECT_EQ (response.oversampling.getOversampler().numChannels, 1u);
+}
+
+TEST (ChainStages, ImpulseThroughTheBypassDelayArrivesAtTheLatency)
+{
+    for (int blockSize : { 1, 3, 7, 512 })
+    {
+        SCOPED_TRACE (blockSize);
+        ChainRig rig (0, 48000.0, 512);
+        auto& delay = rig.chain->getBypassDelay();
+
+        juce::AudioBuffer<double> signal (2, 1024);
+        signal.clear();
+        signal.setSample (0, 0, 1.0);
+        signal.setSample (1, 0, -0.5);
+
+        for (int start = 0; start < 1024; start += blockSize)
+        {
+            juce::AudioBuffer<double> piece (signal.getArrayOfWritePointers(), 2, start, std::min (blockSize, 1024 - start));
+            delay.process (piece);
+        }
+
+        for (int i = 0; i < 1024; ++i)
+        {
+            ASSERT_EQ (signal.getSample (0, i), i == 3 ? 1.0 : 0.0) << i;
+            ASSERT_EQ (signal.getSample (1, i), i == 3 ? -0.5 : 0.0) << i;
+        }
+    }
+}
+
+TEST (ChainStages, BypassDelayFollowsTheProcessedInput)
+{
+    ChainRig rig (0);
+    auto input = makeNoise (2, 512, 8);
+    auto processed = input;
+    rig.process (processed);
+
+    // Engaging bypass now continues from the block just processed, not from older audio.
+    juce::AudioBuffer<double> next (2, 8);
+    next.clear();
+    rig.chain->getBypassDelay().process (next);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (next.getSample (c, i), input.getSample (c, 509 + i));
+}
+
+TEST (ChainStages, OversizedBlockEqualsTheSameAudioInPreparedPieces)
+{
+    for (int index : { 0, 1 })
+    {
+        SCOPED_TRACE (index);
+        const int maximum = index == 0 ? 64 : 2048;
+        ChainRig whole (index, 48000.0, 64), pieces (index, 48000.0, 64);
+        for (auto* r : { &whole, &pieces })
+        {
+            r->send (k822::bandGainIds[8], 9.0f);
+            r->send (k822::ids::drive, 40.0f);
+            r->send (k822::ids::trimIn, -3.0f);
+        }
+
+        const int total = 3 * maximum + 37;
+        auto a = makeNoise (2, total, 17);
+        auto b = a;
+        whole.process (a);
+        for (int start = 0; start < total; start += maximum)
+        {
+            juce::AudioBuffer<double> piece (b.getArrayOfWritePointers(), 2, start, std::min (maximum, total - start));
+            pieces.process (piece);
+        }
+        EXPECT_TRUE (bitIdentical (a, b));
+    }
+}
+
+TEST (ChainStages, MonoBufferAndItsMeters)
+{
+    ChainRig rig (0, 48000.0, 512, 1);
+    rig.settle (2);
+    auto mono = makeNoise (1, 512, 12);
+    rig.process (mono);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_TRUE (std::isfinite (mono.getSample (0, i)));
+
+    auto& m = rig.chain->meters;
+    EXPECT_EQ (m.readPeak (IOMeterProcessor::inputRight), -60.0f);
+    EXPECT_EQ (m.readPeak (IOMeterProcessor::outputRight), -60.0f);
+    EXPECT_EQ (m.readRms (IOMeterProcessor::inputRight), m.readRms (IOMeterProcessor::inputLeft));
+    EXPECT_GT (m.readPeak (IOMeterProcessor::inputLeft), -20.0f);
+}
+
+TEST (ChainStages, ResponseChainLeavesTheMetersAlone)
+{
+    ChainRig rig (1);
+    auto block = makeNoise (2, 512, 2);
+    rig.process (block);
+    for (int e = 0; e < 4; ++e)
+    {
+        EXPECT_FALSE (rig.chain->meters.isPeakFresh (e));
+        EXPECT_FALSE (rig.chain->meters.isRmsFresh (e));
+    }
+}
+
+TEST (ChainStages, UnpreparedChainPassesTheBufferUnchanged)
+{
+    stk::DSPHost host;
+    SubProcessor chain (host, 0);
+    auto block = makeNoise (2, 128, 3);
+    const auto input = block;
+    chain.process (block);
+    EXPECT_TRUE (bitIdentical (block, input));
+}
+
+TEST (ChainStages, ProcessingAllocatesNothing)
+{
+    for (int index : { 0, 1 })
+    {
+        ChainRig rig (index, 48000.0, 512);
+        for (int b = 0; b < 10; ++b)
+            rig.send (k822::bandGainIds[b], b % 2 == 0 ? 14.0f : -14.0f);
+        rig.send (k822::ids::drive, 100.0f);
+        for (int e = 0; e < 6; ++e)
+            rig.send (k822::ids::driveAmountIds[e], 100.0f);
+        rig.send (k822::ids::voicingSat, 100.0f);
+        rig.send (k822::ids::eqSat, 100.0f);
+        rig.send (k822::ids::voicing, 3.0f);
+
+        auto block = makeNoise (2, 512, 5);
+        auto oversized = makeNoise (2, 3000, 6);
+        k822test::AllocationGuard guard;
+        for (int i = 0; i < 20; ++i)
+        {
+            rig.process (block);
+            rig.send (k822::ids::scale, (float) (i % 15));
+            rig.send (k822::ids::trimOut, (float) (i % 7) - 3.0f);
+        }
+        rig.process (oversized);
+        EXPECT_EQ (guard.allocations(), 0u) << index;
+    }
+}

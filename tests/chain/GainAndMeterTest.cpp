@@ -1,0 +1,143 @@
+#include "ChainTestSupport.h"
+
+#include "dsp/GainRamp.h"
+#include "dsp/IOMeterProcessor.h"
+#include "dsp/SmoothedDelayLine.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::AudioBuffer<double> constant (int channels, int samples, double value)
+{
+    juce::AudioBuffer<double> b (channels, samples);
+    for (int c = 0; c < channels; ++c)
+        juce::FloatVectorOperations::fill (b.getWritePointer (c), value, samples);
+    return b;
+}
+} // namespace
+
+TEST (GainRamp, RampsLinearlyOverOneBlockThenHolds)
+{
+    GainRamp ramp;
+    ramp.currentGain = 1.0;
+    ramp.setTargetGain (0.5);
+
+    auto block = constant (2, 4, 1.0);
+    ramp.process (block);
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ (block.getSample (c, 0), 1.0);
+        EXPECT_EQ (block.getSample (c, 1), 0.875);
+        EXPECT_EQ (block.getSample (c, 2), 0.75);
+        EXPECT_EQ (block.getSample (c, 3), 0.625);
+    }
+
+    auto next = constant (2, 4, 1.0);
+    ramp.process (next);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (next.getSample (1, i), 0.5);
+}
+
+TEST (GainRamp, StartsSilentAndIgnoresEmptyBlocks)
+{
+    GainRamp ramp;
+    auto block = constant (1, 8, 1.0);
+    ramp.process (block);
+    EXPECT_EQ (block.getMagnitude (0, 8), 0.0);
+
+    ramp.setTargetGain (2.0);
+    juce::AudioBuffer<double> empty (1, 0);
+    ramp.process (empty);
+    EXPECT_EQ (ramp.currentGain, 0.0); // a zero-length block ramps nothing
+
+    auto up = constant (1, 2, 1.0);
+    ramp.process (up);
+    EXPECT_EQ (up.getSample (0, 0), 0.0);
+    EXPECT_EQ (up.getSample (0, 1), 1.0);
+    EXPECT_EQ (ramp.currentGain, 2.0);
+}
+
+TEST (IOMeterProcessor, HistoryLengthByBlockSize)
+{
+    struct Case { int blockSize, length; };
+    for (const auto& t : { Case { 32, 4 }, Case { 64, 3 }, Case { 128, 3 }, Case { 256, 2 }, Case { 512, 2 },
+                           Case { 1024, 2 }, Case { 2048, 1 }, Case { 32768, 1 }, Case { 32769, 16 }, Case { 1, 8 },
+                           Case { 0, 16 }, Case { -4, 16 } })
+        EXPECT_EQ (IOMeterProcessor::historyLengthFor (t.blockSize), t.length) << t.blockSize;
+}
+
+TEST (IOMeterProcessor, RmsMeanStartsFromSilence)
+{
+    IOMeterProcessor meters;
+    meters.prepare (512); // two-block mean
+
+    const auto block = constant (2, 512, 0.1); // -20 dB
+    meters.measureRms (block, 0, IOMeterProcessor::inputLeft);
+    // Mean of -100 and -20 is -60: not above the floor, so a fresh -60 (a full-scale
+    // history would have read -7 here).
+    EXPECT_FLOAT_EQ (meters.readRms (IOMeterProcessor::inputLeft), -60.0f);
+
+    meters.measureRms (block, 0, IOMeterProcessor::inputLeft);
+    EXPECT_NEAR (meters.readRms (IOMeterProcessor::inputLeft), -17.0f, 1.0e-4f);
+}
+
+TEST (IOMeterProcessor, ReadTakesTheNewestOrRepeatsTheHeldLevel)
+{
+    IOMeterProcessor meters;
+    meters.prepare (512);
+    const auto loud = constant (2, 512, 0.5);
+    juce::AudioBuffer<double> silent (2, 512);
+    silent.clear();
+
+    EXPECT_EQ (meters.readPeak (IOMeterProcessor::outputLeft), -90.0f); // nothing measured yet
+
+    meters.measurePeak (loud, 0, IOMeterProcessor::outputLeft);
+    meters.measurePeak (silent, 0, IOMeterProcessor::outputLeft); // silence does not lower it
+    const float level = meters.readPeak (IOMeterProcessor::outputLeft);
+    EXPECT_NEAR (level, -6.0206f, 1.0e-3f);
+
+    // Nothing new: the held level again, while the store has fallen to its floor.
+    EXPECT_EQ (meters.readPeak (IOMeterProcessor::outputLeft), level);
+    EXPECT_EQ (meters.peekPeak (IOMeterProcessor::outputLeft), -60.0f);
+
+    meters.measurePeak (silent, 0, IOMeterProcessor::outputLeft);
+    EXPECT_EQ (meters.readPeak (IOMeterProcessor::outputLeft), -60.0f); // -100 is below the floor
+
+    juce::AudioBuffer<double> cleared (2, 512);
+    cleared.clear();
+    meters.measurePeak (cleared, 5, IOMeterProcessor::outputRight); // no such channel
+    EXPECT_EQ (meters.readPeak (IOMeterProcessor::outputRight), -60.0f);
+}
+
+TEST (SmoothedDelayLine, StandaloneDelayAndCapacityGuards)
+{
+    SmoothedDelayLine line (0);
+    EXPECT_EQ (line.getCapacity(), 4);
+    line.setDelay (10.0);
+    EXPECT_EQ (line.getDelay (0), 3);
+
+    line.prepare ({ 100.0, 64, 2 });
+    EXPECT_EQ (line.getCapacity(), 100);
+    line.setDelay (2.7, 1);
+    EXPECT_EQ (line.getDelay (0), 3);
+    EXPECT_EQ (line.getDelay (1), 2);
+
+    juce::AudioBuffer<double> ramp (3, 6);
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 6; ++i)
+            ramp.setSample (c, i, i + 1);
+    line.process (ramp);
+    const double expected0[] = { 0, 0, 0, 1, 2, 3 }, expected1[] = { 0, 0, 1, 2, 3, 4 };
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ (ramp.getSample (0, i), expected0[i]);
+        EXPECT_EQ (ramp.getSample (1, i), expected1[i]);
+        EXPECT_EQ (ramp.getSample (2, i), i + 1); // beyond channel 1: untouched
+    }
+
+    line.setDelay (0.0);
+    auto same = ramp;
+    line.process (same);
+    EXPECT_TRUE (chaintest::bitIdentical (same, ramp));
+}
