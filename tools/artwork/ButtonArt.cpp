@@ -174,11 +174,11 @@ juce::Image linkToggle (int width, int frameHeight)
     return makeStrip (width, frameHeight, 2, [&] (juce::Graphics& g, juce::Rectangle<float> frame, int i)
     {
         const bool lit = i == 1;
-        const auto box = frame.reduced (8.0f, 11.0f);
+        const auto box = frame.reduced (6.0f, 13.0f);
 
         // Two interlocking chain links.
         juce::Path links;
-        const float lw = box.getWidth() * 0.58f, lh = box.getHeight();
+        const float lw = box.getWidth() * 0.64f, lh = box.getHeight();
         links.addRoundedRectangle (box.getX(), box.getY(), lw, lh, lh * 0.5f);
         links.addRoundedRectangle (box.getRight() - lw, box.getY(), lw, lh, lh * 0.5f);
 

@@ -245,10 +245,7 @@ juce::Image bandFader (int width, int frameHeight, int frames)
     {
         const float y = faderThumbY (0.0f, h, framePosition (i, frames));
 
-        // A hairline slot only, so the spectrum bars behind stay readable.
-        g.setColour (juce::Colours::black.withAlpha (0.45f));
-        g.fillRect (w * 0.5f - 1.5f, faderThumbMargin, 3.0f, h - 2.0f * faderThumbMargin);
-
+        // The thumb alone: the ladder picture or the spectrum bars behind it are the track.
         drawThumb (g, juce::Rectangle<float> (w * 0.66f, 22.0f).withCentre ({ w * 0.5f, y }), palette::lineArt, 0.9f);
     });
 }

@@ -57,9 +57,11 @@ void drawMeterScales (juce::Graphics& g, const Fonts& fonts, float alpha)
         drawText (g, text, { rightMeterX - 46.0f, y - 10.0f, 40.0f, 20.0f }, font, ink, juce::Justification::centredRight);
     }
 
+    // IN and OUT on the outer sides, level with the top of the bars: above the meters
+    // the held value is printed and the link section's knobs reach down.
     const auto markFont = fonts.caption (19.0f);
-    drawText (g, "IN", { leftMeterX - 10.0f, 113.0f, meterWidth + 20.0f, 22.0f }, markFont, ink);
-    drawText (g, "OUT", { rightMeterX - 10.0f, 113.0f, meterWidth + 20.0f, 22.0f }, markFont, ink);
+    drawText (g, "IN", { 0.0f, meterBarTop - 12.0f, leftMeterX - 2.0f, 24.0f }, markFont, ink);
+    drawText (g, "OUT", { rightMeterX + meterWidth + 1.0f, meterBarTop - 12.0f, 1284.0f - rightMeterX - meterWidth - 2.0f, 24.0f }, markFont, ink);
 }
 
 void drawTrimCaptions (juce::Graphics& g, const Fonts& fonts, float alpha)
@@ -195,14 +197,14 @@ juce::Image driveLineArt (const Fonts& fonts)
         const float lampX = 222.0f + 143.0f * (float) e;
         drawText (g, "D" + juce::String (e + 1), { lampX, 18.0f, 111.0f, 30.0f }, fonts.caption (24.0f), ink);
 
-        // Ticks every 10 % beside each fader, longer at 0, 50 and 100 %.
-        const float faderX = 220.0f + 143.0f * (float) e;
+        // Ticks every 10 % left of each fader's slot, longer at 0, 50 and 100 %.
+        const float slotLeft = 220.0f + 143.0f * (float) e + 115.0f * 0.5f - 9.0f;
         for (int t = 0; t <= 10; ++t)
         {
             const float y = faderThumbY (161.0f, 349.0f, (float) t / 10.0f);
             const float len = (t % 5 == 0) ? 9.0f : 5.0f;
             g.setColour (palette::lineArt.withAlpha (t % 5 == 0 ? 0.5f : 0.25f));
-            g.fillRect (faderX - len - 1.0f, y - 0.5f, len, 1.0f);
+            g.fillRect (slotLeft - len, y - 0.5f, len, 1.0f);
         }
     }
 
