@@ -56,21 +56,25 @@ inline float reducedSine (float input) noexcept
 }
 } // namespace
 
-void FastSine::process (const float* in, float* out, int numSamples) noexcept
+K822_VECTOR_CLONES void FastSine::process (const float* in, float* out, int numSamples) noexcept
 {
-    // NaN and infinity come out as NaN from the reduction itself; only huge finite
-    // arguments need the library.
-    float largest = 0.0f;
+    // Infinity comes out as NaN from the reduction itself; only huge finite arguments
+    // need the library. Compared as integers so that the scan vectorises (NaN counts as
+    // huge, which the library handles as well).
+    std::int32_t limitBits;
+    std::memcpy (&limitBits, &reductionLimit, sizeof (limitBits));
+    std::int32_t anyHuge = 0;
     for (int i = 0; i < numSamples; ++i)
     {
-        const float magnitude = std::abs (in[i]);
-        largest = magnitude > largest ? magnitude : largest;
+        std::int32_t bits;
+        std::memcpy (&bits, in + i, sizeof (bits));
+        anyHuge |= (std::int32_t) ((bits & 0x7fffffff) > limitBits);
     }
 
-    if (largest > reductionLimit)
+    if (anyHuge != 0)
     {
         for (int i = 0; i < numSamples; ++i)
-            out[i] = std::abs (in[i]) > reductionLimit ? std::sin (in[i]) : reducedSine (in[i]);
+            out[i] = FastSine::sin (in[i]);
         return;
     }
 
@@ -80,5 +84,5 @@ void FastSine::process (const float* in, float* out, int numSamples) noexcept
 
 float FastSine::sin (float x) noexcept
 {
-    return std::abs (x) > reductionLimit ? std::sin (x) : reducedSine (x);
+    return std::abs (x) <= reductionLimit ? reducedSine (x) : std::sin (x);
 }

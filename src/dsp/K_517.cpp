@@ -73,7 +73,7 @@ void K_517::process (juce::AudioBuffer<double>& buffer) noexcept
         processChannel (buffer.getWritePointer (channel), buffer.getNumSamples(), channel);
 }
 
-void K_517::processChannel (double* samples, int numSamples, int channel) noexcept
+K822_VECTOR_CLONES void K_517::processChannel (double* samples, int numSamples, int channel) noexcept
 {
     if (passThrough || channel < 0 || channel > 1)
         return;
@@ -118,8 +118,7 @@ void K_517::processChannel (double* samples, int numSamples, int channel) noexce
         }
         else
         {
-            for (int i = 0; i < n; ++i)
-                shaped[i] = cubicClipCurve (wet[i]);
+            cubicClipCurve (wet, shaped, n);
         }
 
         for (int i = 0; i < n; ++i)
@@ -127,18 +126,34 @@ void K_517::processChannel (double* samples, int numSamples, int channel) noexce
     }
 }
 
-float K_517::cubicClipCurve (float wet) noexcept
+K822_VECTOR_CLONES void K_517::cubicClipCurve (const float* wet, float* out, int numSamples) noexcept
 {
-    float c = std::clamp (wet, -1.0f, 1.0f);
-    for (int pass = 0; pass < 3; ++pass)
+    const float trim = k822::shaperTrimDown;
+
+    // Clamp and polynomial in separate loops: fused, the compiler special-cases the
+    // clamped ends with branches and gives up vectorising. NaN passes the clamp as NaN.
+    for (int i = 0; i < numSamples; ++i)
+        out[i] = std::min (std::max (wet[i], -1.0f), 1.0f);
+
+    // Three passes of (1 - c^2/3) 3c/2 = c (1.5 - 0.5c^2) in double, rounded to single after each.
+    for (int i = 0; i < numSamples; ++i)
     {
-        const double d = c;
-        c = (float) ((1.0 - d * d / 3.0) * (3.0 * d) * 0.5);
+        double c = (double) out[i];
+        c = (double) (float) (c * (1.5 - 0.5 * c * c));
+        c = (double) (float) (c * (1.5 - 0.5 * c * c));
+        c = (double) (float) (c * (1.5 - 0.5 * c * c));
+        out[i] = (float) c * trim;
     }
-    return c * k822::shaperTrimDown;
 }
 
-void K_517::sineFoldCurve (const float* wet, float* out, int numSamples) noexcept
+float K_517::cubicClipCurve (float wet) noexcept
+{
+    float out;
+    cubicClipCurve (&wet, &out, 1);
+    return out;
+}
+
+K822_VECTOR_CLONES void K_517::sineFoldCurve (const float* wet, float* out, int numSamples) noexcept
 {
     FastSine::process (wet, out, numSamples);
 

@@ -38,6 +38,7 @@ public:
 
     // The bare transfer curves (the sine fold before its DC removal).
     static float cubicClipCurve (float wet) noexcept;
+    static void cubicClipCurve (const float* wet, float* out, int numSamples) noexcept;
     static float sineFoldCurve (float wet) noexcept;
     static void sineFoldCurve (const float* wet, float* out, int numSamples) noexcept;
 
