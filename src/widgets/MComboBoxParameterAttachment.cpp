@@ -45,8 +45,10 @@ void MComboBoxParameterAttachment::setValue (float value)
     }
 }
 
-void MComboBoxParameterAttachment::comboBoxChanged (MComboBox* box)
+void MComboBoxParameterAttachment::comboBoxChanged (MComboBox*)
 {
+    auto* box = comboBox.getComponent();
+
     if (ignoreCallbacks || box == nullptr)
         return;
 

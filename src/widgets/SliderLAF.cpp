@@ -179,7 +179,9 @@ void SliderLAF::setUp (juce::Slider& slider)
         }
         else if (variant != stackedButtons && variant != steppedSelector && ! keepLabel)
         {
+            // Invisible until hovered, and not clickable into editing while invisible.
             label->setAlpha (0.0f);
+            label->setEditable (false, false, false);
         }
     }
 
@@ -385,58 +387,59 @@ void SliderLAF::timerCallback (int timerID)
         return;
     }
 
-    // A label faded out must not catch clicks meant for the control.
+    if (! keepLabel)
+    {
+        switch (timerID)
+        {
+            case fadeInTimer:
+            {
+                label->setAlpha (juce::jmin (1.0f, label->getAlpha() + 0.2f));
+
+                // The component keeps its alpha in 1/255 steps: judge what it holds now.
+                if (label->getAlpha() >= 1.0f)
+                    stopTimer (fadeInTimer);
+
+                break;
+            }
+
+            case fadeOutDelayTimer:
+                if (! slider->isMouseOverOrDragging (true) && ! label->isMouseOverOrDragging (true)
+                    && ! label->isBeingEdited())
+                {
+                    stopTimer (fadeOutDelayTimer);
+                    startTimer (fadeOutTimer, 50);
+                }
+
+                break;
+
+            case fadeOutTimer:
+            {
+                label->setAlpha (juce::jmax (0.0f, label->getAlpha() - 0.1f));
+
+                if (label->getAlpha() <= 0.0f)
+                {
+                    stopTimer (fadeOutTimer);
+                    label->hideEditor (true);
+                }
+
+                break;
+            }
+
+            default:
+                break;
+        }
+    }
+
+    // Decided on the alpha the label has now, so a label that has just faded out
+    // cannot be clicked into editing.
     const bool editable = label->getAlpha() >= 0.01f;
 
     if (label->isEditableOnSingleClick() != editable || label->isEditableOnDoubleClick())
         label->setEditable (editable, false, false);
 
+    // A label that is always shown needs no fading: one tick settles its editability.
     if (keepLabel)
-    {
         stopTimer (timerID);
-        return;
-    }
-
-    switch (timerID)
-    {
-        case fadeInTimer:
-        {
-            const auto alpha = juce::jmin (1.0f, label->getAlpha() + 0.2f);
-            label->setAlpha (alpha);
-
-            if (alpha >= 0.999f)
-                stopTimer (fadeInTimer);
-
-            break;
-        }
-
-        case fadeOutDelayTimer:
-            if (! slider->isMouseOverOrDragging (true) && ! label->isMouseOverOrDragging (true)
-                && ! label->isBeingEdited())
-            {
-                stopTimer (fadeOutDelayTimer);
-                startTimer (fadeOutTimer, 50);
-            }
-
-            break;
-
-        case fadeOutTimer:
-        {
-            const auto alpha = juce::jmax (0.0f, label->getAlpha() - 0.1f);
-            label->setAlpha (alpha);
-
-            if (alpha <= 0.0f)
-            {
-                stopTimer (fadeOutTimer);
-                label->hideEditor (true);
-            }
-
-            break;
-        }
-
-        default:
-            break;
-    }
 }
 
 void SliderLAF::mouseDown (const juce::MouseEvent& e)

@@ -42,8 +42,17 @@ void SliderLinker::takeStartValues()
 
 void SliderLinker::mouseDown (const juce::MouseEvent&)
 {
-    if (currentLink() != Link::none)
-        takeStartValues();
+    const auto link = currentLink();
+
+    if (link == Link::none)
+        return;
+
+    takeStartValues();
+
+    // The values taken at the press stand: the drag's first value change must move the
+    // partner, not take the start values again as a modifier change would.
+    lastOpposite = link == Link::opposite;
+    lastParallel = link == Link::parallel;
 }
 
 void SliderLinker::sliderValueChanged (juce::Slider* changed)

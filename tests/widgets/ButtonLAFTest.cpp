@@ -1,0 +1,366 @@
+#include "widgets/ButtonLAF.h"
+#include "widgets/MToggleButton.h"
+#include "widgets/WidgetTestUtils.h"
+
+#include "resources/ResourceTable.h"
+
+using namespace k822test;
+
+namespace
+{
+constexpr int frameW = 10, frameH = 8;
+const auto overlayColour = juce::Colour (0xFF10F010);
+
+// A button with its look, laid out at 40 x 30 with the picture over the whole button.
+struct ButtonRig
+{
+    explicit ButtonRig (int kind, bool momentary = false, int frames = 2) : look (kind, momentary)
+    {
+        look.setStripImage (colourStrip (frameW, frameH, frames));
+        look.setOverlayImage (solidImage (frameW, frameH, overlayColour));
+        button.setLookAndFeel (&look);
+        button.setBounds (0, 0, 40, 30);
+        look.setDrawArea (40.0f, 30.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        render (button); // attaches the look
+    }
+
+    ~ButtonRig() { button.setLookAndFeel (nullptr); }
+
+    std::optional<int> shown() { return frameAt (button, 20, 15); }
+    juce::Colour centre() { return render (button).getPixelAt (20, 15); }
+
+    LAFs::ButtonLAF look;
+    MToggleButton button { "tf_k822_bypass_btn" };
+};
+
+} // namespace
+
+TEST (ButtonLAF, EveryKindCutsItsStripAsItsTableSays)
+{
+    struct Row
+    {
+        int kind;
+        const char* identifier; // nullptr: no picture
+        int frames;
+    };
+
+    const Row rows[] = {
+        { 0, nullptr, 2 },
+        { 2, "K822_aBTN_led1_power_png", 2 },
+        { 3, "K822_aBTN_led4_eq_png", 2 },
+        { 4, "K822_LED_drive_png", 2 },
+        { 5, "K822_aBTN_led2_flip_png", 2 },
+        { 6, "S_button_png", 2 },
+        { 7, "K822_BTN_rms_peak_png", 2 },
+        { 8, "K822_BTN_bypass_png", 2 },
+        { 9, "ICON_02_phase_png", 2 },
+        { 11, "ICON_01_bypass_png", 2 },
+        { 12, "ICON_05_os_type_png", 3 },
+        { 17, "ICON_04_os_png", 2 },
+        { 18, "ICON_02_phase_png2", 2 },
+        { 19, "ICON_13_state_switch_png", 2 },
+        { 20, "ICON_14_state_copy_png", 4 },
+        { 21, "ICON_20_menu_png", 2 },
+        { 25, "ICON_17_MSLR_png", 2 },
+        { 26, "ICON_18_MSLR_solo_png", 2 },
+        { 27, "ICON_09_arrow_LEFT_png", 2 },
+        { 28, "ICON_11_arrow_RIGHT_png", 2 },
+        { 29, "ICON_19_GCC_png", 2 },
+        { 30, "K822_BTN_rms_peak_png", 2 },
+        { 31, "K822_aBTN_led6_solo_png", 2 },
+        { 32, "S_button_png", 2 },
+        { 33, "K822_BTN_link_png", 2 },
+        { 34, nullptr, 2 },
+        { 35, "ICON_13_menu_png", 2 },
+        { 36, "ICON_03_tooltip_png", 2 },
+        { 37, nullptr, 2 },
+        { 99, nullptr, 2 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE ("kind " + std::to_string (row.kind));
+        LAFs::ButtonLAF look (row.kind, false);
+        ASSERT_EQ (look.getNumFrames(), row.frames);
+        ASSERT_EQ (look.getFrames().size(), row.frames);
+
+        if (row.identifier == nullptr)
+        {
+            for (const auto& f : look.getFrames())
+                EXPECT_FALSE (f.isValid());
+            continue;
+        }
+
+        const auto* entry = std::find_if (k822::resources::resourceTable.begin(), k822::resources::resourceTable.end(),
+                                          [&] (const auto& e) { return juce::String (e.identifier) == row.identifier; });
+        ASSERT_NE (entry, k822::resources::resourceTable.end());
+
+        for (const auto& f : look.getFrames())
+        {
+            EXPECT_EQ (f.getWidth(), entry->width);
+            EXPECT_EQ (f.getHeight(), entry->height / row.frames);
+        }
+
+        EXPECT_EQ (look.getOffImage().getBounds(), look.getFrames()[0].getBounds());
+    }
+
+    // Only the power and flip switches and the step areas carry the pressed overlay.
+    for (int kind : { 2, 5, 34 })
+        EXPECT_EQ (LAFs::ButtonLAF (kind, false).getOverlayImage().getWidth(), 184) << kind;
+    EXPECT_FALSE (LAFs::ButtonLAF (8, false).getOverlayImage().isValid());
+}
+
+TEST (ButtonLAF, TwoLooksOfOneKindShareTheCachedPixels)
+{
+    LAFs::ButtonLAF first (33, false), second (33, false);
+    ASSERT_TRUE (first.getOnImage().isValid());
+    EXPECT_EQ (pixelAddress (first.getOnImage()), pixelAddress (second.getOnImage()));
+}
+
+TEST (ButtonLAF, FrameFollowsKindAndState)
+{
+    struct Row
+    {
+        const char* what;
+        int kind;
+        int frames;
+        std::function<void (ButtonRig&)> setUp;
+        std::optional<int> expected; // nullopt: nothing drawn
+        bool expectOverlay = false;
+    };
+
+    const auto off = [] (ButtonRig& r) { r.button.setToggleState (false, juce::dontSendNotification); };
+    const auto on = [] (ButtonRig& r) { r.button.setToggleState (true, juce::dontSendNotification); };
+
+    const Row rows[] = {
+        { "bypass off", 8, 2, off, 0 },
+        { "bypass on", 8, 2, on, 1 },
+        { "override 1 shows frame 0 when on", 5, 2, [] (ButtonRig& r) { r.look.setStateOverride (1); r.button.setToggleState (true, juce::dontSendNotification); }, 0 },
+        { "override 0 restores", 5, 2, [] (ButtonRig& r) { r.look.setStateOverride (1); r.look.setStateOverride (0); r.button.setToggleState (true, juce::dontSendNotification); }, 1 },
+        { "override -1 keeps", 5, 2, [] (ButtonRig& r) { r.look.setStateOverride (1); r.look.setStateOverride (-1); r.button.setToggleState (true, juce::dontSendNotification); }, 0 },
+        { "copy, slot B, off", 20, 4, [] (ButtonRig& r) { r.look.setStateImage (true); }, 2 },
+        { "copy, slot B, on", 20, 4, [] (ButtonRig& r) { r.look.setStateImage (true); r.button.setToggleState (true, juce::dontSendNotification); }, 3 },
+        { "copy, slot A, on", 20, 4, [] (ButtonRig& r) { r.look.setStateImage (true); r.look.setStateImage (false); r.button.setToggleState (true, juce::dontSendNotification); }, 1 },
+        { "state image ignored by other kinds", 19, 2, [] (ButtonRig& r) { r.look.setStateImage (true); r.button.setToggleState (true, juce::dontSendNotification); }, 1 },
+        { "power pressed draws the overlay", 2, 2, [] (ButtonRig& r) { r.look.mouseDown (mouseEvent (r.button, 5, 5, leftButton)); }, std::nullopt, true },
+        { "power released", 2, 2, [] (ButtonRig& r) { r.look.mouseDown (mouseEvent (r.button, 5, 5, leftButton)); r.look.mouseUp (mouseEvent (r.button, 5, 5, {})); }, 0 },
+        { "bypass has no overlay", 8, 2, [] (ButtonRig& r) { r.look.mouseDown (mouseEvent (r.button, 5, 5, leftButton)); }, 0 },
+        { "press feedback, toggled on, no button held", 27, 2, [] (ButtonRig& r) { r.look.pressFeedback = 1; r.button.setToggleState (true, juce::dontSendNotification); }, 0 },
+        { "kind 0 draws nothing", 0, 2, on, std::nullopt },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        ButtonRig rig (row.kind, false, row.frames);
+        // Kind 0 has no strip of its own; its look still draws nothing with one injected.
+        if (row.kind == 0)
+            rig.look.setStripImage ({});
+        row.setUp (rig);
+
+        if (row.expectOverlay)
+            EXPECT_EQ (rig.centre(), overlayColour);
+        else
+            EXPECT_EQ (rig.shown(), row.expected);
+    }
+}
+
+TEST (ButtonLAF, StepAreaShowsOnlyTheOverlayWhilePressed)
+{
+    LAFs::ButtonLAF look (34, false);
+    look.setOverlayImage (solidImage (4, 4, overlayColour));
+    MToggleButton button;
+    button.setLookAndFeel (&look);
+    button.setBounds (0, 0, 20, 20);
+    look.setDrawArea (20.0f, 20.0f);
+    render (button);
+
+    EXPECT_EQ (render (button).getPixelAt (10, 10).getAlpha(), 0);
+    look.mouseDown (mouseEvent (button, 10, 10, leftButton));
+    EXPECT_EQ (render (button).getPixelAt (10, 10), overlayColour);
+    look.mouseUp (mouseEvent (button, 10, 10, {}));
+    EXPECT_EQ (render (button).getPixelAt (10, 10).getAlpha(), 0);
+
+    button.setLookAndFeel (nullptr);
+}
+
+TEST (ButtonLAF, DrawAreaDefaultsAndInsets)
+{
+    LAFs::ButtonLAF look (8, false);
+    EXPECT_TRUE (look.getDrawBounds().isEmpty()); // nothing shows before the first layout
+
+    look.setDrawArea (60.0f, 40.0f);
+    EXPECT_EQ (look.getDrawBounds(), juce::Rectangle<float> (0.0f, 0.0f, 60.0f, 40.0f));
+
+    look.setDrawArea (60.0f, 40.0f, 20.0f, 10.0f, 15.0f, 0.0f);
+    EXPECT_EQ (look.getDrawBounds(), juce::Rectangle<float> (5.0f, 15.0f, 20.0f, 10.0f));
+
+    // A given width takes the given height with it, even a zero one.
+    look.setDrawArea (60.0f, 40.0f, 20.0f, 0.0f);
+    EXPECT_EQ (look.getDrawBounds(), juce::Rectangle<float> (20.0f, 20.0f, 20.0f, 0.0f));
+}
+
+TEST (ButtonLAF, PictureBeforeTheFirstLayoutIsEmpty)
+{
+    LAFs::ButtonLAF look (8, false);
+    look.setStripImage (colourStrip (frameW, frameH, 2));
+    MToggleButton button;
+    button.setLookAndFeel (&look);
+    button.setBounds (0, 0, 40, 30);
+
+    const auto image = render (button);
+    for (int y = 0; y < 30; y += 3)
+        for (int x = 0; x < 40; x += 3)
+            ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0);
+
+    button.setLookAndFeel (nullptr);
+}
+
+TEST (ButtonLAF, OverrideOnShortStripsStaysInsideTheFrames)
+{
+    for (int frames : { 0, 1 })
+    {
+        SCOPED_TRACE (frames);
+        ButtonRig rig (8, false, 2);
+        rig.look.setStripImage (frames == 0 ? juce::Image() : colourStrip (frameW, frameH * 2, 1));
+        rig.look.setStateOverride (1);
+        rig.button.setToggleState (true, juce::dontSendNotification);
+
+        if (frames == 0)
+        {
+            EXPECT_FALSE (rig.look.getOnImage().isValid());
+            EXPECT_EQ (rig.shown(), std::nullopt);
+        }
+        else
+        {
+            // A one-frame picture cut as two: both frames are halves, both states show frame 0.
+            EXPECT_TRUE (rig.look.getOnImage().isValid());
+            EXPECT_EQ (rig.shown(), 0);
+        }
+    }
+}
+
+TEST (ButtonLAF, RecuttingTheCopyStripOnEveryClickKeepsFourFrames)
+{
+    LAFs::ButtonLAF look (20, true);
+    for (int i = 0; i < 50; ++i)
+        look.setStateImage (i % 2 == 0);
+
+    EXPECT_EQ (look.getFrames().size(), 4);
+}
+
+TEST (ButtonLAF, TextLookFillsGreyAndOutlinesInBlack)
+{
+    LAFs::ButtonLAF look (LAFs::ButtonLAF::textKind, 0, false);
+    MToggleButton button;
+    button.setButtonText (juce::String());
+    button.setLookAndFeel (&look);
+    button.setBounds (0, 0, 120, 30);
+
+    const auto image = render (button);
+    EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (119, 29), juce::Colours::black);
+
+    const auto fill = image.getPixelAt (60, 15);
+    EXPECT_NEAR (fill.getAlpha(), 230, 1);
+    EXPECT_NEAR (fill.getRed(), 0xD3, 1);
+
+    // Text is black, faded when disabled; the default size is 90 x 90 until a layout.
+    button.setButtonText ("Save");
+    look.setDrawArea (120.0f, 30.0f);
+    const auto darkestEnabled = [&]
+    {
+        const auto img = render (button);
+        int darkest = 255;
+        for (int y = 2; y < 28; ++y)
+            for (int x = 2; x < 118; ++x)
+                darkest = juce::jmin (darkest, (int) img.getPixelAt (x, y).getRed());
+        return darkest;
+    };
+
+    const auto enabled = darkestEnabled();
+    button.setEnabled (false);
+    const auto disabled = darkestEnabled();
+    EXPECT_LT (enabled, 40);
+    EXPECT_GT (disabled, enabled + 50);
+
+    button.setLookAndFeel (nullptr);
+}
+
+TEST (ButtonLAF, MomentaryButtonGoesOffAfterTheLastRelease)
+{
+    ButtonRig rig (21, true);
+    int clicks = 0;
+    rig.button.onClick = [&] { ++clicks; };
+
+    // A click turns it on; each release (re)starts the 300 ms spring-back.
+    rig.button.setToggleState (true, juce::sendNotificationSync);
+    rig.look.mouseUp (mouseEvent (rig.button, 5, 5, {}));
+    pumpFor (200);
+    rig.look.mouseUp (mouseEvent (rig.button, 5, 5, {}));
+    const auto secondRelease = juce::Time::getMillisecondCounter();
+
+    // The framework's timers may fire up to 100 ms early after a restart, so only a
+    // wide margin tells a restarted timer (about 500 ms) from the first one (300 ms).
+    pumpFor (150);
+    EXPECT_TRUE (rig.button.getToggleState()) << "went off 300 ms after the first release";
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! rig.button.getToggleState(); }, 1000));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - secondRelease, 190u);
+    EXPECT_EQ (clicks, 1) << "going off sends no click";
+}
+
+TEST (ButtonLAF, LookLeavesItsButtonAndTheButtonItsLook)
+{
+    MToggleButton survivor;
+    {
+        LAFs::ButtonLAF look (8, false);
+        survivor.setLookAndFeel (&look);
+        survivor.setBounds (0, 0, 10, 10);
+        look.setDrawArea (10.0f, 10.0f);
+        render (survivor);
+        EXPECT_EQ (look.getAttachedButton(), &survivor);
+    }
+    // The look is gone; the button paints with the default look without touching it.
+    render (survivor);
+
+    LAFs::ButtonLAF look (21, true);
+    {
+        MToggleButton shortLived;
+        shortLived.setLookAndFeel (&look);
+        look.setDrawArea (10.0f, 10.0f);
+        render (shortLived);
+        look.mouseUp (mouseEvent (shortLived, 1, 1, {}));
+        shortLived.setLookAndFeel (nullptr);
+    }
+    // The momentary timer fires with its button deleted.
+    pumpFor (400);
+    EXPECT_EQ (look.getAttachedButton(), nullptr);
+}
+
+TEST (MToggleButton, CircularHitAreaLetsCornersThrough)
+{
+    MToggleButton button ("tf_k822_eq0actv_btn");
+    EXPECT_EQ (button.getName(), "tf_k822_eq0actv_btn");
+    button.setBounds (0, 0, 40, 40);
+
+    struct Row
+    {
+        int x, y;
+        bool wholeBounds, circle;
+    };
+
+    // Inscribed radius 20, three quarters of it: 15 around (20, 20).
+    const Row rows[] = {
+        { 20, 20, true, true }, { 35, 20, true, true }, { 36, 20, true, false },
+        { 20, 5, true, true },  { 1, 1, true, false },  { 39, 39, true, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        button.hitMode = MToggleButton::wholeBounds;
+        EXPECT_EQ (button.hitTest (row.x, row.y), row.wholeBounds) << row.x << "," << row.y;
+        button.setCircularHitArea (1.0f, 1.0f, 0.75f);
+        EXPECT_EQ (button.hitTest (row.x, row.y), row.circle) << row.x << "," << row.y;
+    }
+}

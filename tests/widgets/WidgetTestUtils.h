@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <optional>
+
+// Helpers shared by the headless widget tests and the ones run in an X server.
+namespace k822test
+{
+// The framework's GUI side for the whole test program (message manager, desktop,
+// image cache), so cached images live as long as the program.
+class GuiEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { gui.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+};
+
+// A strip whose frame i is filled with a colour that names i, so one pixel read tells
+// which frame was drawn. Frame colours are opaque; index 0 is not black.
+inline juce::Colour frameColour (int index)
+{
+    return juce::Colour ((juce::uint8) (index % 256), (juce::uint8) (60 + index / 256), (juce::uint8) 200);
+}
+
+inline juce::Image colourStrip (int frameWidth, int frameHeight, int numFrames, int extraRows = 0)
+{
+    juce::Image strip (juce::Image::ARGB, frameWidth, frameHeight * numFrames + extraRows, true);
+
+    for (int i = 0; i < numFrames; ++i)
+        strip.clear ({ 0, i * frameHeight, frameWidth, frameHeight }, frameColour (i));
+
+    return strip;
+}
+
+inline juce::Image solidImage (int width, int height, juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    image.clear (image.getBounds(), colour);
+    return image;
+}
+
+// The frame whose colour the pixel shows, or nullopt for a transparent pixel or a
+// colour that is no frame colour.
+inline std::optional<int> frameShownBy (juce::Colour pixel)
+{
+    if (pixel.getAlpha() < 250 || pixel.getBlue() != 200 || pixel.getGreen() < 60)
+        return std::nullopt;
+
+    return pixel.getRed() + (pixel.getGreen() - 60) * 256;
+}
+
+// Where the image's first pixel lives: equal for images that share their pixels.
+inline const void* pixelAddress (const juce::Image& image)
+{
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    return data.data;
+}
+
+// What the component paints (with its children) on a transparent image of its size.
+inline juce::Image render (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Graphics g (image);
+    // Nearest-neighbour scaling keeps every drawn pixel one of the frame colours.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+inline std::optional<int> frameAt (juce::Component& component, int x, int y)
+{
+    return frameShownBy (render (component).getPixelAt (x, y));
+}
+
+// A synthetic mouse event on `component` at (x, y) with the given modifiers (the
+// buttons held are part of the modifiers).
+inline juce::MouseEvent mouseEvent (juce::Component& component, float x, float y, juce::ModifierKeys mods,
+                                    juce::Component* originator = nullptr, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, mods,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component,
+                             originator != nullptr ? originator : &component, now, { x, y }, now, clicks, false);
+}
+
+inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+
+// Runs the message loop until the condition holds or the time is up; true if it held.
+inline bool pumpUntil (std::function<bool()> condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+inline void pumpFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Sets the framework's current modifier keys for as long as it lives.
+class ScopedModifiers
+{
+public:
+    explicit ScopedModifiers (juce::ModifierKeys mods) : previous (juce::ModifierKeys::currentModifiers)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+    }
+
+    ~ScopedModifiers() { juce::ModifierKeys::currentModifiers = previous; }
+
+    void set (juce::ModifierKeys mods) { juce::ModifierKeys::currentModifiers = mods; }
+
+private:
+    juce::ModifierKeys previous;
+};
+} // namespace k822test
