@@ -21,12 +21,19 @@ PluginProcessor::PluginProcessor()
         if (apvts.getParameter (id) != nullptr)
             apvts.addParameterListener (id, this);
 
+    if (! wrapperTypeName.equalsIgnoreCase ("AAX"))
+        loadDefaultPreset();
+
+    // Loading the Default is not a change made by anyone.
+    stateTouched = false;
+
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
 }
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer (0);
+    // Before any member goes: a tick must never see a half-destroyed processor.
+    stopModifiedTracking();
     stopTimer (8);
 
     for (const auto& id : parameterIds)
@@ -44,70 +51,339 @@ void PluginProcessor::refreshInfoStrings()
     osName = juce::SystemStats::getOperatingSystemName();
 }
 
+//==============================================================================
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    const juce::ScopedLock preparing (preparationLock);
+
     const auto* inputBus = getBus (true, 0);
-    processSpec = { sampleRate, (juce::uint32) juce::jmax (0, maximumBlockSize),
+    const int blockSize = juce::jmax (0, maximumBlockSize);
+    processSpec = { sampleRate, (juce::uint32) blockSize,
                     (juce::uint32) (inputBus != nullptr ? inputBus->getNumberOfChannels() : 0) };
 
     dspHost.setSampleRate (sampleRate);
     dspHost.setRateDivisor (1);
 
     chain (0).prepare (processSpec);
-    if (chain (0).latencySamples != getLatencySamples())
-        setLatencySamples (chain (0).latencySamples);
+    if (chain (0).latencySamples.load() != getLatencySamples())
+        setLatencySamples (chain (0).latencySamples.load());
 
-    juce::dsp::ProcessSpec responseSpec { sampleRate, processSpec.maximumBlockSize, 1 };
+    startTimer (8, 50);
+
+    juce::dsp::ProcessSpec responseSpec { sampleRate, (juce::uint32) blockSize, 1 };
+    irProcessor.prepare (responseSpec, nullptr);
     chain (1).prepare (responseSpec);
+    irProcessor.processingCallback = [this] (juce::AudioBuffer<double>& b) { chain (1).process (b); };
 
-    doubleBuffer.setSize (2, juce::jmax (1, maximumBlockSize), false, false, true);
+    spectrumOutputFifo.prepare();
+    outputAnalysisBuffer.prepare (blockSize);
+
+    // Every temporary of the block road, sized once here.
+    const int channels = juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels());
+    const int samples = juce::jmax (1, blockSize);
+    for (auto* b : { &doubleBuffer, &matrixCopy })
+        b->setSize (channels, samples, false, true, false);
+    for (auto* b : { &midBuffer, &sideBuffer, &dryBuffer })
+        b->setSize (2, samples, false, true, false);
+
+    dryDelay.prepare (juce::dsp::ProcessSpec { sampleRate, (juce::uint32) samples, 2 });
+    dryDelay.setDelay ((double) chain (0).latencySamples.load(), -1);
+
+    preparedBlockSize = blockSize;
 
     for (const auto& id : parameterIds)
-        if (auto* p = apvts.getRawParameterValue (id))
-            parameterChanged (id, p->load());
+        if (apvts.getRawParameterValue (id) != nullptr)
+            handleParameter (id, false);
 }
 
 void PluginProcessor::releaseResources() {}
 
+//==============================================================================
+PluginProcessor::BlockSwitches PluginProcessor::readSwitches() const noexcept
+{
+    const auto& c = chain (0);
+    return { c.bypassValue.load() != 0.0f, (int) c.matrixModeValue.load(), c.matrixSoloValue.load() != 0.0f };
+}
+
+void PluginProcessor::updatePlayingFlag() noexcept
+{
+    bool playing = false;
+
+    if (auto* head = getPlayHead())
+        if (auto position = head->getPosition())
+            playing = position->getIsPlaying();
+
+    isPlaying.store (playing);
+}
+
+// Blocks longer than the prepared maximum are processed in prepared-size pieces, so
+// nothing on the road ever needs more room than prepareToPlay gave it. Before the
+// first preparation the block passes unchanged.
+template <typename Function>
+void PluginProcessor::forEachChunk (juce::AudioBuffer<double>& buffer, Function&& function) noexcept
+{
+    const int total = buffer.getNumSamples();
+    if (preparedBlockSize <= 0 || total <= 0)
+        return;
+
+    for (int start = 0; start < total; start += preparedBlockSize)
+    {
+        juce::AudioBuffer<double> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                         juce::jmin (preparedBlockSize, total - start));
+        function (piece);
+    }
+}
+
+template <typename Function>
+void PluginProcessor::forEachChunk (juce::AudioBuffer<float>& buffer, Function&& function) noexcept
+{
+    const int total = buffer.getNumSamples();
+    const int channels = juce::jmin (buffer.getNumChannels(), doubleBuffer.getNumChannels());
+    if (preparedBlockSize <= 0 || total <= 0)
+        return;
+
+    for (int start = 0; start < total; start += preparedBlockSize)
+    {
+        const int length = juce::jmin (preparedBlockSize, total - start);
+        juce::AudioBuffer<double> piece (doubleBuffer.getArrayOfWritePointers(), channels, 0, length);
+
+        for (int c = 0; c < channels; ++c)
+        {
+            const auto* in = buffer.getReadPointer (c, start);
+            auto* out = piece.getWritePointer (c);
+            for (int i = 0; i < length; ++i)
+                out[i] = in[i];
+        }
+
+        function (piece);
+
+        for (int c = 0; c < channels; ++c)
+        {
+            const auto* in = piece.getReadPointer (c);
+            auto* out = buffer.getWritePointer (c, start);
+            for (int i = 0; i < length; ++i)
+                out[i] = static_cast<float> (in[i]);
+        }
+    }
+}
+
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    chain (0).process (buffer);
+    updatePlayingFlag();
+    const auto switches = readSwitches();
+    forEachChunk (buffer, [&] (juce::AudioBuffer<double>& piece) { processRoad (piece, switches); });
 }
 
-void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    const int channels = buffer.getNumChannels();
-    const int samples = buffer.getNumSamples();
+    updatePlayingFlag();
+    const auto switches = readSwitches();
+    forEachChunk (buffer, [&] (juce::AudioBuffer<double>& piece) { processRoad (piece, switches); });
+}
 
-    if (channels > doubleBuffer.getNumChannels() || samples > doubleBuffer.getNumSamples())
-        return; // never allocate here; the host broke its prepared maximum
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    updatePlayingFlag();
+    forEachChunk (buffer, [&] (juce::AudioBuffer<double>& piece) { processHostBypassed (piece); });
+}
 
-    juce::AudioBuffer<double> block (doubleBuffer.getArrayOfWritePointers(), channels, samples);
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    updatePlayingFlag();
+    forEachChunk (buffer, [&] (juce::AudioBuffer<double>& piece) { processHostBypassed (piece); });
+}
+
+void PluginProcessor::processRoad (juce::AudioBuffer<double>& block, const BlockSwitches& switches) noexcept
+{
+    feedDryDelay (block);
+
+    if (switches.bypassed)
+        takeDelayedDry (block);
+    else
+        processMain (block, switches);
+}
+
+void PluginProcessor::processHostBypassed (juce::AudioBuffer<double>& block) noexcept
+{
+    feedDryDelay (block);
+    takeDelayedDry (block);
+    publishAnalysisChannel (block);
+}
+
+// The dry signal runs through its own latency delay on every block, whatever the road,
+// so a switch into bypass or into a matrix mode continues from the input that really
+// preceded it instead of from whatever a delay fed only while bypassed last held.
+void PluginProcessor::feedDryDelay (const juce::AudioBuffer<double>& block) noexcept
+{
+    const int n = block.getNumSamples();
+    const int channels = juce::jmin (2, block.getNumChannels());
+    juce::AudioBuffer<double> dry (dryBuffer.getArrayOfWritePointers(), channels, 0, n);
+
     for (int c = 0; c < channels; ++c)
+        dry.copyFrom (c, 0, block, c, 0, n);
+
+    dryDelay.process (dry);
+}
+
+void PluginProcessor::takeDelayedDry (juce::AudioBuffer<double>& block) noexcept
+{
+    for (int c = 0; c < juce::jmin (2, block.getNumChannels()); ++c)
+        block.copyFrom (c, 0, dryBuffer, c, 0, block.getNumSamples());
+}
+
+void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const BlockSwitches& switches) noexcept
+{
+    auto& chain0 = chain (0);
+    const int n = block.getNumSamples();
+
+    if (getMainBusNumInputChannels() < 2 || block.getNumChannels() < 2 || switches.matrixMode == 0)
     {
-        auto* in = buffer.getReadPointer (c);
-        auto* out = block.getWritePointer (c);
-        for (int i = 0; i < samples; ++i)
-            out[i] = in[i];
+        chain0.process (block);
+        pushAnalysisDownmix (block);
+        return;
     }
 
-    processBlock (block, midi);
+    juce::AudioBuffer<double> dry (dryBuffer.getArrayOfWritePointers(), 2, 0, n);
+    juce::AudioBuffer<double> mid (midBuffer.getArrayOfWritePointers(), 2, 0, n);
+    juce::AudioBuffer<double> side (sideBuffer.getArrayOfWritePointers(), 2, 0, n);
 
-    for (int c = 0; c < channels; ++c)
+    switch (switches.matrixMode)
     {
-        auto* in = block.getReadPointer (c);
-        auto* out = buffer.getWritePointer (c);
-        for (int i = 0; i < samples; ++i)
-            out[i] = static_cast<float> (in[i]);
+        case 3: // Mid: the side half stays dry, delayed like the processed mid
+        case 4: // Side: the reverse
+        {
+            auto& processed = switches.matrixMode == 3 ? mid : side;
+            auto& unprocessed = switches.matrixMode == 3 ? side : mid;
+
+            for (int c = 0; c < 2; ++c)
+            {
+                processed.copyFrom (c, 0, block, c, 0, n);
+                unprocessed.copyFrom (c, 0, dry, c, 0, n);
+            }
+
+            encodeMid (mid);
+            encodeSide (side);
+
+            chain0.process (processed);
+            decodeMidSide (mid, side, block, switches.matrixMode, switches.solo);
+            break;
+        }
+
+        case 1: // L
+        case 2: // R
+        {
+            const int kept = switches.matrixMode == 1 ? 0 : 1;
+            const int other = 1 - kept;
+            const int channels = juce::jmin (block.getNumChannels(), matrixCopy.getNumChannels());
+            juce::AudioBuffer<double> copy (matrixCopy.getArrayOfWritePointers(), channels, 0, n);
+
+            for (int c = 0; c < channels; ++c)
+                copy.copyFrom (c, 0, block, c, 0, n);
+
+            chain0.process (copy);
+            block.copyFrom (kept, 0, copy, kept, 0, n);
+
+            if (switches.solo)
+                block.clear (other, 0, n);
+            else
+                block.copyFrom (other, 0, dry, other, 0, n);
+            break;
+        }
+
+        default:
+            break;
+    }
+
+    pushAnalysisDownmix (block);
+}
+
+void PluginProcessor::encodeMid (juce::AudioBuffer<double>& buffer) noexcept
+{
+    auto* l = buffer.getWritePointer (0);
+    auto* r = buffer.getWritePointer (1);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        l[i] = r[i] = static_cast<double> (static_cast<float> ((l[i] + r[i]) * 0.5));
+}
+
+void PluginProcessor::encodeSide (juce::AudioBuffer<double>& buffer) noexcept
+{
+    auto* l = buffer.getWritePointer (0);
+    auto* r = buffer.getWritePointer (1);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        l[i] = r[i] = (l[i] - r[i]) * 0.5;
+}
+
+void PluginProcessor::decodeMidSide (const juce::AudioBuffer<double>& mid, const juce::AudioBuffer<double>& side,
+                                     juce::AudioBuffer<double>& output, int matrixMode, bool solo) noexcept
+{
+    output.clear();
+    const auto* m = mid.getReadPointer (0);
+    const auto* s = side.getReadPointer (0);
+    auto* l = output.getWritePointer (0);
+    auto* r = output.getWritePointer (1);
+    const int n = juce::jmin (output.getNumSamples(), mid.getNumSamples(), side.getNumSamples());
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (solo && matrixMode == 4)
+        {
+            l[i] = s[i];
+            r[i] = -s[i];
+        }
+        else if (solo && matrixMode == 3)
+        {
+            l[i] = r[i] = m[i];
+        }
+        else
+        {
+            l[i] = m[i] + s[i];
+            r[i] = m[i] - s[i];
+        }
     }
 }
 
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
+void PluginProcessor::pushAnalysisDownmix (const juce::AudioBuffer<double>& block) noexcept
+{
+    const int n = juce::jmin (block.getNumSamples(), outputAnalysisBuffer.capacity());
+    auto* out = outputAnalysisBuffer.writeSlot();
+    const auto* a = block.getReadPointer (0);
 
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+    if (block.getNumChannels() > 1)
+    {
+        const auto* b = block.getReadPointer (1);
+        for (int i = 0; i < n; ++i)
+            out[i] = static_cast<float> ((a[i] + b[i]) * 0.5);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = static_cast<float> (a[i]);
+    }
 
+    outputAnalysisBuffer.publish (n);
+}
+
+// While the host bypasses, the queue receives the delayed dry block itself; only its
+// channel 0 is ever queued.
+void PluginProcessor::publishAnalysisChannel (const juce::AudioBuffer<double>& block) noexcept
+{
+    const int n = juce::jmin (block.getNumSamples(), outputAnalysisBuffer.capacity());
+    auto* out = outputAnalysisBuffer.writeSlot();
+    const auto* a = block.getReadPointer (0);
+
+    for (int i = 0; i < n; ++i)
+        out[i] = static_cast<float> (a[i]);
+
+    outputAnalysisBuffer.publish (n);
+}
+
+//==============================================================================
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
     return apvts.getParameter (k822::ids::bypass);
@@ -118,8 +394,12 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
+//==============================================================================
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock sl (stateLock);
+    destData.reset();
+
     auto state = apvts.copyState();
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -127,11 +407,131 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (data == nullptr || sizeInBytes <= 8)
+        return;
+
+    const juce::ScopedLock sl (stateLock);
+
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    {
         if (xml->getTagName().equalsIgnoreCase (k822::stateTypeName))
+        {
             apvts.replaceState (juce::ValueTree::fromXml (*xml));
+            stateTouched = true;
+        }
+    }
 }
 
+void PluginProcessor::writeExtra (juce::ValueTree state, const juce::var& value, const juce::String& key,
+                                  const juce::String& childType, juce::UndoManager* undo)
+{
+    bool matched = false;
+
+    for (auto child : state)
+    {
+        if (child.getType().toString().equalsIgnoreCase (childType)
+            && child.getProperty ("id").toString().equalsIgnoreCase (key))
+        {
+            child.setProperty ("value", value, undo);
+            matched = true;
+        }
+    }
+
+    if (! matched)
+    {
+        juce::ValueTree child (childType);
+        child.setProperty ("id", key, undo);
+        child.setProperty ("value", value, undo);
+        state.appendChild (child, undo);
+    }
+}
+
+void PluginProcessor::setExtraProperty (const juce::var& value, const juce::String& key,
+                                        const juce::String& childType)
+{
+    const juce::ScopedLock sl (stateLock);
+    writeExtra (apvts.state, value, key, childType, &undoManager);
+}
+
+juce::var PluginProcessor::getExtraProperty (const juce::String& key, const juce::String& childType)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    for (const auto& child : apvts.state)
+        if (child.getType().toString().equalsIgnoreCase (childType)
+            && child.getProperty ("id").toString().equalsIgnoreCase (key))
+            return child.getProperty ("value");
+
+    return k822::invalidTreeText;
+}
+
+//==============================================================================
+namespace
+{
+// The controls that Ctrl+Alt can switch off, in the order of the chains' flags.
+const juce::StringArray& deactivatableControlIds()
+{
+    static const juce::StringArray list { k822::ids::drive,
+                                          k822::ids::driveAmountIds[0],
+                                          k822::ids::driveAmountIds[1],
+                                          k822::ids::driveAmountIds[2],
+                                          k822::ids::driveAmountIds[3],
+                                          k822::ids::driveAmountIds[4],
+                                          k822::ids::driveAmountIds[5],
+                                          k822::ids::eqMulti,
+                                          k822::ids::driveMulti,
+                                          k822::ids::voicing,
+                                          k822::ids::eqSat,
+                                          k822::ids::voicingSat,
+                                          k822::ids::mainOut };
+    return list;
+}
+} // namespace
+
+void PluginProcessor::setControlActive (const juce::String& id, int active)
+{
+    const int control = deactivatableControlIds().indexOf (id, true);
+
+    if (control >= 0)
+    {
+        for (auto& c : subProcessors)
+            c->controlActive.set (control, active);
+
+        // The drive amounts are all recomputed from the drive value.
+        const bool isDriveAmount = control >= 1 && control <= 6;
+        handleParameter (isDriveAmount ? k822::ids::drive : deactivatableControlIds()[control], false);
+        return;
+    }
+
+    if (const int band = k822::bandMinQIds.indexOf (id, true); band >= 0)
+    {
+        for (auto& c : subProcessors)
+            c->bandQActive.set (band, active);
+        return;
+    }
+
+    if (const int band = k822::bandGainIds.indexOf (id, true); band >= 0)
+        for (auto& c : subProcessors)
+            c->bandGainActive.set (band, active);
+}
+
+bool PluginProcessor::isControlActive (const juce::String& id) const
+{
+    const auto& c = chain (0);
+
+    if (const int control = deactivatableControlIds().indexOf (id, true); control >= 0)
+        return c.controlActive.get (control, 1) != 0;
+
+    if (const int band = k822::bandMinQIds.indexOf (id, true); band >= 0)
+        return c.bandQActive.get (band, 1) != 0;
+
+    if (const int band = k822::bandGainIds.indexOf (id, true); band >= 0)
+        return c.bandGainActive.get (band, 1) != 0;
+
+    return true;
+}
+
+//==============================================================================
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto& out = layouts.getMainOutputChannelSet();
@@ -144,19 +544,127 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float)
 {
-    if (stateChanged.load() == false && isTimerRunning (0) && parameterID != k822::ids::bypass
-        && parameterID != k822::ids::infoDump)
-        stateChanged = true;
-
-    auto* raw = apvts.getRawParameterValue (parameterID);
-    if (raw == nullptr)
-        return;
-
-    chain (0).parameterChanged (parameterID, raw->load());
-    chain (1).parameterChanged (parameterID, raw->load());
+    handleParameter (parameterID, true);
 }
 
-void PluginProcessor::timerCallback (int) {}
+void PluginProcessor::handleParameter (const juce::String& id, bool userChange)
+{
+    if (modifiedTrackingRunning.load() && id != k822::ids::bypass && id != k822::ids::infoDump)
+        stateChanged = true;
+
+    auto* parameter = apvts.getParameter (id);
+    auto* raw = apvts.getRawParameterValue (id);
+    if (parameter == nullptr || raw == nullptr)
+        return;
+
+    // The framework calls every listener once on a parameter's first notification even
+    // when nothing changed, so only a value away from its default counts as a change.
+    if (userChange && parameter->getValue() != parameter->getDefaultValue())
+        stateTouched = true;
+
+    chain (0).parameterChanged (id, raw->load());
+    chain (1).parameterChanged (id, raw->load());
+}
+
+//==============================================================================
+void PluginProcessor::startModifiedTracking()
+{
+    modifiedTrackingRunning = true;
+    startTimer (0, 1000);
+}
+
+void PluginProcessor::stopModifiedTracking()
+{
+    stopTimer (0);
+    modifiedTrackingRunning = false;
+}
+
+void PluginProcessor::reportLatencyIfChanged()
+{
+    if (chain (0).latencySamples.load() != getLatencySamples())
+        setLatencySamples (chain (0).latencySamples.load());
+}
+
+void PluginProcessor::timerCallback (int timerID)
+{
+    if (timerID == 0)
+    {
+        if (stateChanged.exchange (false))
+        {
+            setExtraProperty (1, k822::keys::redDotState, k822::extraTypeName);
+            presetModified = true;
+        }
+
+        reportLatencyIfChanged();
+    }
+    else if (timerID == 8)
+    {
+        // Timer 8 runs whenever the processor is prepared, editor or not, so it is the
+        // one that keeps the undo history in transactions the manager can drop.
+        if (++analysisTicks >= 20)
+        {
+            analysisTicks = 0;
+            undoManager.beginNewTransaction();
+        }
+
+        moveAnalysisToQueue();
+    }
+}
+
+void PluginProcessor::moveAnalysisToQueue()
+{
+    const juce::ScopedTryLock notPreparing (preparationLock);
+    if (! notPreparing.isLocked())
+        return;
+
+    outputAnalysisBuffer.fetch();
+    const int n = outputAnalysisBuffer.readLength();
+    if (n < 2)
+        return;
+
+    float* samples = outputAnalysisBuffer.readSlot();
+    if (! isPlaying.load())
+        juce::FloatVectorOperations::clear (samples, n);
+
+    const juce::AudioBuffer<float> block (&samples, 1, n);
+    spectrumOutputFifo.update (block);
+}
+
+bool PluginProcessor::measureResponse()
+{
+    const juce::ScopedTryLock notPreparing (preparationLock);
+    if (! notPreparing.isLocked() || ! irProcessor.isReady())
+        return false;
+
+    irProcessor.runMeasurement();
+    return true;
+}
+
+//==============================================================================
+void PluginProcessor::loadDefaultPreset()
+{
+    presetHelper.apvts = &apvts;
+    presetHelper.undoManager = &undoManager;
+    presetHelper.loadDefaultPreset (*this);
+}
+
+bool PluginProcessor::editorShouldLoadDefaultPreset()
+{
+    if (! wrapperTypeName.equalsIgnoreCase ("AAX") || stateTouched.load())
+        return false;
+
+    const juce::ScopedLock sl (stateLock);
+    for (const auto& child : apvts.state)
+        if (child.getType().toString().equalsIgnoreCase (k822::extraTypeName))
+            return false;
+
+    return true;
+}
+
+void PluginProcessor::setDefaultPresetExtra (juce::var value, juce::String key, juce::String childType)
+{
+    presetHelper.setDefaultEntry (value, key, childType);
+}
 
 //==============================================================================
 void PluginProcessor::addBoolParameter (Layout& layout, const juce::String& id, const juce::String& name,

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "dsp/AnalysisHandover.h"
 #include "dsp/DSPHost.h"
+#include "dsp/IRProcessor.h"
+#include "dsp/SingleChannelSampleFifo.h"
+#include "dsp/SmoothedDelayLine.h"
 #include "dsp/SubProcessor.h"
+#include "presets/DefaultPresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -54,11 +59,55 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback (int timerID) override;
 
+    //==========================================================================
+    // Non-parameter settings: children of type "EXTRA" in the state tree. Keys and
+    // types compare without regard to case. Message thread only.
+    void setExtraProperty (const juce::var& value, const juce::String& key, const juce::String& childType);
+    juce::var getExtraProperty (const juce::String& key, const juce::String& childType);
+
+    // Sets or adds the entry in a state tree: every matching child is set; without one
+    // a child is appended. Every change goes through undo (which may be null).
+    static void writeExtra (juce::ValueTree state, const juce::var& value, const juce::String& key,
+                            const juce::String& childType, juce::UndoManager* undo);
+
+    // Serialises the state calls of the host, the editor and the browser with the
+    // settings accessors. Never taken on the audio thread.
+    juce::CriticalSection& getStateLock() noexcept { return stateLock; }
+
+    // Ctrl+Alt deactivation of single controls (flags held by both chains).
+    void setControlActive (const juce::String& id, int active);
+    bool isControlActive (const juce::String& id) const;
+
+    // Timer 0: turns a changed state into the preset-modified mark. Started and stopped
+    // by the preset browser; parameterChanged reads the mirror flag instead of asking
+    // the timer, whose query takes a lock.
+    void startModifiedTracking();
+    void stopModifiedTracking();
+    bool isModifiedTrackingRunning() const noexcept { return modifiedTrackingRunning.load(); }
+
+    // The Default preset. The processor loads it itself in every format but AAX; in
+    // AAX the editor asks editorShouldLoadDefaultPreset first, which is false once a
+    // state was restored or a parameter changed, so a session saved before any editor
+    // opened keeps its parameters.
+    void loadDefaultPreset();
+    bool editorShouldLoadDefaultPreset();
+    void setDefaultPresetExtra (juce::var value, juce::String key, juce::String childType);
+
+    // Runs one response measurement through chain 1. Skipped (false) while a
+    // preparation is running or before the first one.
+    bool measureResponse();
+
     // Sets wrapperTypeName and osName from the framework.
     void refreshInfoStrings();
 
     SubProcessor& chain (int index) noexcept { return *subProcessors[(size_t) index]; }
     const SubProcessor& chain (int index) const noexcept { return *subProcessors[(size_t) index]; }
+
+    // The matrix functions, in place on two-channel buffers.
+    static void encodeMid (juce::AudioBuffer<double>& buffer) noexcept;
+    static void encodeSide (juce::AudioBuffer<double>& buffer) noexcept;
+    static void decodeMidSide (const juce::AudioBuffer<double>& mid, const juce::AudioBuffer<double>& side,
+                               juce::AudioBuffer<double>& output, int matrixMode, bool solo) noexcept;
 
     //==========================================================================
     stk::DSPHost dspHost;
@@ -66,6 +115,8 @@ public:
 
     juce::String wrapperTypeName;
     juce::String osName;
+
+    DefaultPresetStore presetHelper;
 
     std::atomic<bool> stateChanged { false };
     std::atomic<bool> editorRefreshPending { false };
@@ -76,10 +127,19 @@ public:
     float voicingMin = -6.0f;
     float voicingMax = 6.0f;
 
-    juce::UndoManager undoManager;
+    // Bounded history: a new transaction starts every second, and old transactions are
+    // dropped beyond the unit cap.
+    static constexpr int undoUnitsToKeep = 20000;
+    static constexpr int undoTransactionsToKeep = 20;
+    juce::UndoManager undoManager { undoUnitsToKeep, undoTransactionsToKeep };
     juce::AudioProcessorValueTreeState apvts;
 
+    IRProcessor irProcessor;
+    AnalysisHandover outputAnalysisBuffer;
+    SingleChannelSampleFifo<juce::AudioBuffer<float>> spectrumOutputFifo;
+
     std::atomic<bool> isPlaying { false };
+    juce::AudioBuffer<double> midBuffer, sideBuffer;
     std::atomic<bool> presetModified { false };
 
 private:
@@ -100,7 +160,45 @@ public:
     static juce::String getScaleChoiceText (float value, int maximumLength);
 
 private:
-    juce::AudioBuffer<double> doubleBuffer;
+    // Bypass, matrix and solo, read once per block.
+    struct BlockSwitches
+    {
+        bool bypassed;
+        int matrixMode;
+        bool solo;
+    };
+
+    BlockSwitches readSwitches() const noexcept;
+    void updatePlayingFlag() noexcept;
+    void handleParameter (const juce::String& id, bool userChange);
+
+    template <typename Function>
+    void forEachChunk (juce::AudioBuffer<double>& buffer, Function&& function) noexcept;
+    template <typename Function>
+    void forEachChunk (juce::AudioBuffer<float>& buffer, Function&& function) noexcept;
+
+    void processRoad (juce::AudioBuffer<double>& block, const BlockSwitches& switches) noexcept;
+    void processMain (juce::AudioBuffer<double>& block, const BlockSwitches& switches) noexcept;
+    void processHostBypassed (juce::AudioBuffer<double>& block) noexcept;
+    void feedDryDelay (const juce::AudioBuffer<double>& block) noexcept;
+    void takeDelayedDry (juce::AudioBuffer<double>& block) noexcept;
+    void pushAnalysisDownmix (const juce::AudioBuffer<double>& block) noexcept;
+    void publishAnalysisChannel (const juce::AudioBuffer<double>& block) noexcept;
+    void moveAnalysisToQueue();
+    void reportLatencyIfChanged();
+
+    juce::CriticalSection stateLock;
+    // Held by prepareToPlay; measurements and timer 8 only try it.
+    juce::CriticalSection preparationLock;
+    std::atomic<bool> modifiedTrackingRunning { false };
+    std::atomic<bool> stateTouched { false };
+    int preparedBlockSize = 0;
+    int analysisTicks = 0;
+
+    juce::AudioBuffer<double> doubleBuffer;  // float hosts: the double copy
+    juce::AudioBuffer<double> matrixCopy;    // L and R modes: the processed copy
+    juce::AudioBuffer<double> dryBuffer;     // the input delayed by the latency
+    SmoothedDelayLine dryDelay;              // bypass output and the unprocessed matrix half
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -1,0 +1,154 @@
+#include "presets/DefaultPresetStore.h"
+
+#include "platform/PlatformFolders.h"
+#include "presets/SafeFileWriter.h"
+#include "processor/Identifiers.h"
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+const juce::String defaultFileName { "Default" + k822::presetFileExtension };
+
+juce::File presetRootBelow (const juce::File& sharedDocuments)
+{
+    // Without a known documents folder there is no safe place to write to.
+    if (sharedDocuments == juce::File())
+        return {};
+
+    return sharedDocuments.getChildFile (k822::companyName + "/" + k822::productName + "/Presets");
+}
+} // namespace
+
+DefaultPresetStore::DefaultPresetStore() : presetRoot (presetRootBelow (platform::sharedDocumentsFolder())) {}
+
+juce::Array<juce::File> DefaultPresetStore::matchingFiles() const
+{
+    juce::Array<juce::File> result;
+
+    if (! presetRoot.isDirectory())
+        return result;
+
+    // The wildcard is case-sensitive on Linux, so the extension is compared here.
+    for (const auto& f : presetRoot.findChildFiles (juce::File::findFiles, false, "*"))
+        if (f.getFileName().endsWithIgnoreCase (k822::presetFileExtension))
+            result.add (f);
+
+    return result;
+}
+
+juce::Array<juce::File> DefaultPresetStore::listPresetFiles()
+{
+    for (const auto& f : matchingFiles())
+        if (SafeFileWriter::isTemporaryFileName (f.getFileName(), k822::presetFileExtension))
+            f.deleteFile();
+
+    return matchingFiles();
+}
+
+bool DefaultPresetStore::isDefaultFile (const juce::File& file) const
+{
+    return presetRoot != juce::File() && file.getParentDirectory() == presetRoot
+           && file.getFileName().equalsIgnoreCase (defaultFileName);
+}
+
+juce::File DefaultPresetStore::findDefaultFile (const juce::Array<juce::File>& files) const
+{
+    for (const auto& f : files)
+        if (isDefaultFile (f))
+            return f;
+
+    return {};
+}
+
+juce::Array<juce::File> DefaultPresetStore::ensureDefaultPreset (juce::Array<juce::File> files)
+{
+    auto existing = findDefaultFile (files);
+
+    // An empty Default (left by an interrupted write) holds nothing to lose and would
+    // otherwise block the Default for good, so it is re-created in place.
+    if (existing.existsAsFile() && existing.getSize() > 0)
+        return files;
+
+    if (apvts == nullptr)
+        return files;
+
+    PluginProcessor::writeExtra (apvts->state, "Default", k822::keys::presetName, k822::extraTypeName, undoManager);
+    PluginProcessor::writeExtra (apvts->state, 931.0, k822::keys::width, k822::extraTypeName, undoManager);
+    PluginProcessor::writeExtra (apvts->state, 489.0, k822::keys::height, k822::extraTypeName, undoManager);
+
+    if (presetRoot == juce::File())
+        return files;
+
+    const auto target = existing != juce::File() ? existing : presetRoot.getChildFile (defaultFileName);
+
+    juce::MemoryBlock bytes;
+    if (auto xml = apvts->copyState().createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
+
+    if (SafeFileWriter::replaceWithData (target, bytes.getData(), bytes.getSize()) && existing == juce::File())
+        files.add (target);
+
+    return files;
+}
+
+void DefaultPresetStore::loadDefaultPreset (PluginProcessor& processor)
+{
+    const juce::ScopedLock stateLock (processor.getStateLock());
+
+    for (const auto& f : ensureDefaultPreset (matchingFiles()))
+    {
+        if (! isDefaultFile (f))
+            continue;
+
+        juce::MemoryBlock bytes;
+        if (f.loadFileAsData (bytes) && bytes.getSize() > 0)
+            processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    }
+}
+
+bool DefaultPresetStore::setDefaultEntry (const juce::var& value, const juce::String& key,
+                                          const juce::String& childType)
+{
+    const auto file = findDefaultFile (listPresetFiles());
+    if (file == juce::File())
+        return false;
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes) || bytes.getSize() == 0)
+        return false;
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (k822::stateTypeName))
+        return false;
+
+    const auto text = value.toString();
+    bool matched = false;
+
+    for (auto* child : xml->getChildIterator())
+    {
+        if (! child->getTagName().equalsIgnoreCase (childType))
+            continue;
+
+        for (int i = 0; i < child->getNumAttributes(); ++i)
+        {
+            if (child->getAttributeName (i).equalsIgnoreCase ("id")
+                && child->getAttributeValue (i).equalsIgnoreCase (key))
+            {
+                child->setAttribute ("value", text);
+                matched = true;
+                break;
+            }
+        }
+    }
+
+    if (! matched)
+    {
+        auto* child = xml->createNewChildElement (childType);
+        child->setAttribute ("id", key);
+        child->setAttribute ("value", text);
+    }
+
+    juce::MemoryBlock out;
+    juce::AudioProcessor::copyXmlToBinary (*xml, out);
+    return SafeFileWriter::replaceWithData (file, out.getData(), out.getSize());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class PluginProcessor;
+
+// The Default preset: a state file named "Default" in the preset root that every new
+// instance starts from. Finds it, creates it from the live state when it is missing
+// and loads it; rewrites single "EXTRA" entries in it for preferences that should hold
+// for later instances. Runs on the constructing or the message thread, never on the
+// audio thread.
+class DefaultPresetStore
+{
+public:
+    DefaultPresetStore();
+
+    // Deletes stale temporary files of interrupted writes in the root, then lists the
+    // root's preset files.
+    juce::Array<juce::File> listPresetFiles();
+
+    // Creates the Default file from the live state (after adding the preset name and
+    // the editor size to it) when none of files is a usable Default file; the new file
+    // is appended to the list.
+    juce::Array<juce::File> ensureDefaultPreset (juce::Array<juce::File> files);
+
+    // Lists, ensures, then loads the Default file into the processor.
+    void loadDefaultPreset (PluginProcessor& processor);
+
+    // Sets (or adds) one entry of type childType inside the stored Default file. The
+    // file is never created here, and a file that does not parse is left alone.
+    // True when the file was rewritten.
+    bool setDefaultEntry (const juce::var& value, const juce::String& key, const juce::String& childType);
+
+    // A file directly in the root named "Default" + extension, ignoring case.
+    bool isDefaultFile (const juce::File& file) const;
+
+    // The first Default file of the list, or an empty File.
+    juce::File findDefaultFile (const juce::Array<juce::File>& files) const;
+
+    juce::File presetRoot;
+    juce::AudioProcessorValueTreeState* apvts = nullptr;
+    juce::UndoManager* undoManager = nullptr;
+
+private:
+    juce::Array<juce::File> matchingFiles() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DefaultPresetStore)
+};

@@ -1,0 +1,367 @@
+#include "ProcessorTestSupport.h"
+
+#include "support/AllocationGuard.h"
+
+#include <cmath>
+
+namespace
+{
+using k822test::ProcessorTest;
+using Signal = std::vector<std::vector<double>>;
+
+constexpr int blockSize = 512;
+
+enum class Road { BypassSwitch, HostBypass, Normal };
+enum class Precision { Double, Single };
+
+// Runs the signal through the processor block by block and returns the output.
+Signal run (PluginProcessor& p, const Signal& input, Road road, Precision precision, int block = blockSize)
+{
+    const int channels = (int) input.size();
+    const int length = (int) input[0].size();
+    Signal output = input;
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < length; start += block)
+    {
+        const int n = juce::jmin (block, length - start);
+
+        if (precision == Precision::Double)
+        {
+            juce::AudioBuffer<double> b (channels, n);
+            for (int c = 0; c < channels; ++c)
+                b.copyFrom (c, 0, input[(size_t) c].data() + start, n);
+
+            if (road == Road::HostBypass)
+                p.processBlockBypassed (b, midi);
+            else
+                p.processBlock (b, midi);
+
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    output[(size_t) c][(size_t) (start + i)] = b.getSample (c, i);
+        }
+        else
+        {
+            juce::AudioBuffer<float> b (channels, n);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    b.setSample (c, i, (float) input[(size_t) c][(size_t) (start + i)]);
+
+            if (road == Road::HostBypass)
+                p.processBlockBypassed (b, midi);
+            else
+                p.processBlock (b, midi);
+
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    output[(size_t) c][(size_t) (start + i)] = b.getSample (c, i);
+        }
+    }
+
+    return output;
+}
+
+// Single-precision hosts hand over float samples; make the reference the same.
+Signal asFloat (Signal s)
+{
+    for (auto& ch : s)
+        for (auto& v : ch)
+            v = (double) (float) v;
+    return s;
+}
+
+double delayed (const std::vector<double>& x, int i, int latency)
+{
+    return i >= latency ? x[(size_t) (i - latency)] : 0.0;
+}
+
+struct BypassCase
+{
+    const char* name;
+    Road road;
+    Precision precision;
+    int hostBlock;
+};
+
+using BypassRoads = k822test::ProcessorTableTest<BypassCase>;
+
+TEST_P (BypassRoads, OutputIsTheInputDelayedByExactlyTheLatency)
+{
+    const auto& param = GetParam();
+    auto p = k822test::makePrepared (44100.0, blockSize);
+    if (param.road == Road::BypassSwitch)
+        k822test::setPlain (*p, k822::ids::bypass, 1.0f);
+
+    auto input = k822test::noise (2, blockSize * 5 + 37, 3);
+    if (param.precision == Precision::Single)
+        input = asFloat (input);
+
+    const int latency = p->chain (0).latencySamples.load();
+    const auto output = run (*p, input, param.road, param.precision, param.hostBlock);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < (int) input[0].size(); ++i)
+            ASSERT_EQ (output[(size_t) c][(size_t) i], delayed (input[(size_t) c], i, latency))
+                << "channel " << c << " sample " << i << " latency " << latency;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Roads, BypassRoads,
+    ::testing::Values (BypassCase { "switchDouble", Road::BypassSwitch, Precision::Double, blockSize },
+                       BypassCase { "switchFloat", Road::BypassSwitch, Precision::Single, blockSize },
+                       BypassCase { "hostDouble", Road::HostBypass, Precision::Double, blockSize },
+                       BypassCase { "hostFloat", Road::HostBypass, Precision::Single, blockSize },
+                       // Blocks above the prepared maximum are processed in pieces.
+                       BypassCase { "switchDoubleOversizedBlocks", Road::BypassSwitch, Precision::Double, 1500 },
+                       BypassCase { "hostFloatOversizedBlocks", Road::HostBypass, Precision::Single, 1300 },
+                       BypassCase { "switchFloatSmallBlocks", Road::BypassSwitch, Precision::Single, 100 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (ProcessorTest, EngagingBypassContinuesFromTheRealPrecedingInput)
+{
+    auto p = k822test::makePrepared();
+    const auto input = k822test::noise (2, blockSize * 6, 11);
+    const int latency = p->chain (0).latencySamples.load();
+
+    Signal firstHalf = input, secondHalf = input;
+    for (int c = 0; c < 2; ++c)
+    {
+        firstHalf[(size_t) c].resize (blockSize * 3);
+        secondHalf[(size_t) c].erase (secondHalf[(size_t) c].begin(), secondHalf[(size_t) c].begin() + blockSize * 3);
+    }
+
+    run (*p, firstHalf, Road::Normal, Precision::Double);
+    k822test::setPlain (*p, k822::ids::bypass, 1.0f);
+    const auto output = run (*p, secondHalf, Road::Normal, Precision::Double);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize * 3; ++i)
+            ASSERT_EQ (output[(size_t) c][(size_t) i], input[(size_t) c][(size_t) (blockSize * 3 + i - latency)]);
+}
+
+//==============================================================================
+struct MatrixCase
+{
+    const char* name;
+    int mode;
+    bool solo;
+};
+
+using MatrixModes = k822test::ProcessorTableTest<MatrixCase>;
+
+TEST_P (MatrixModes, HalvesAreDecodedAndAligned)
+{
+    const auto& param = GetParam();
+    auto p = k822test::makePrepared();
+    // Settings that make the processed half clearly differ from the dry one.
+    k822test::setPlain (*p, k822::ids::trimIn, 6.0f);
+    k822test::setPlain (*p, k822::ids::drive, 40.0f);
+    k822test::setPlain (*p, k822::ids::matrixMode, (float) param.mode);
+    k822test::setPlain (*p, k822::ids::matrixSolo, param.solo ? 1.0f : 0.0f);
+
+    const auto input = k822test::noise (2, blockSize * 8, 5);
+    const auto out = run (*p, input, Road::Normal, Precision::Double);
+    const int latency = p->chain (0).latencySamples.load();
+    const auto& l = out[0];
+    const auto& r = out[1];
+
+    double energy = 0.0;
+    for (int i = blockSize * 4; i < (int) l.size(); ++i)
+    {
+        energy += l[(size_t) i] * l[(size_t) i] + r[(size_t) i] * r[(size_t) i];
+        ASSERT_TRUE (std::isfinite (l[(size_t) i]) && std::isfinite (r[(size_t) i]));
+
+        const double dl = delayed (input[0], i, latency), dr = delayed (input[1], i, latency);
+
+        switch (param.mode * 2 + (param.solo ? 1 : 0))
+        {
+            case 1 * 2 + 1: ASSERT_EQ (r[(size_t) i], 0.0) << i; break;
+            case 2 * 2 + 1: ASSERT_EQ (l[(size_t) i], 0.0) << i; break;
+            case 1 * 2 + 0: ASSERT_EQ (r[(size_t) i], dr) << i; break;
+            case 2 * 2 + 0: ASSERT_EQ (l[(size_t) i], dl) << i; break;
+            case 3 * 2 + 1: ASSERT_EQ (l[(size_t) i], r[(size_t) i]) << i; break;
+            case 4 * 2 + 1: ASSERT_EQ (r[(size_t) i], -l[(size_t) i]) << i; break;
+            // The unprocessed half is the delayed dry one: no comb against the processed half.
+            case 3 * 2 + 0: ASSERT_NEAR ((l[(size_t) i] - r[(size_t) i]) * 0.5, (dl - dr) * 0.5, 1e-12) << i; break;
+            case 4 * 2 + 0:
+                ASSERT_NEAR ((l[(size_t) i] + r[(size_t) i]) * 0.5, (double) (float) ((dl + dr) * 0.5), 1e-12) << i;
+                break;
+            default: break;
+        }
+    }
+
+    EXPECT_GT (energy, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, MatrixModes,
+                          ::testing::Values (MatrixCase { "stereo", 0, false }, MatrixCase { "left", 1, false },
+                                             MatrixCase { "leftSolo", 1, true }, MatrixCase { "right", 2, false },
+                                             MatrixCase { "rightSolo", 2, true }, MatrixCase { "mid", 3, false },
+                                             MatrixCase { "midSolo", 3, true }, MatrixCase { "side", 4, false },
+                                             MatrixCase { "sideSolo", 4, true }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (MatrixFunctions, EncodeAndDecode)
+{
+    juce::AudioBuffer<double> in (2, 3);
+    const double left[] = { 1.0, 0.1, -0.5 }, right[] = { 0.5, 0.3, 0.25 };
+    for (int i = 0; i < 3; ++i)
+    {
+        in.setSample (0, i, left[i]);
+        in.setSample (1, i, right[i]);
+    }
+
+    auto mid = in, side = in;
+    PluginProcessor::encodeMid (mid);
+    PluginProcessor::encodeSide (side);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (mid.getSample (1, i), (double) (float) ((left[i] + right[i]) * 0.5));
+        EXPECT_EQ (side.getSample (1, i), (left[i] - right[i]) * 0.5);
+    }
+
+    juce::AudioBuffer<double> out (2, 3);
+    PluginProcessor::decodeMidSide (mid, side, out, 3, false);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR (out.getSample (0, i), left[i], 1e-7);
+    PluginProcessor::decodeMidSide (mid, side, out, 4, true);
+    EXPECT_EQ (out.getSample (0, 0), 0.25);
+    EXPECT_EQ (out.getSample (1, 0), -0.25);
+}
+
+//==============================================================================
+TEST_F (ProcessorTest, MonoIgnoresTheMatrixAndAnalysesChannelZero)
+{
+    auto p = k822test::makePrepared (44100.0, blockSize, 1);
+    k822test::FixedPlayHead playing (true);
+    p->setPlayHead (&playing);
+    k822test::setPlain (*p, k822::ids::matrixMode, 4.0f);
+    k822test::setPlain (*p, k822::ids::matrixSolo, 1.0f);
+
+    const auto input = k822test::noise (1, blockSize * 4, 9);
+    const auto out = run (*p, input, Road::Normal, Precision::Double);
+    double energy = 0.0;
+    for (auto v : out[0])
+        energy += v * v;
+    EXPECT_GT (energy, 1.0);
+
+    // The last block's downmix is channel 0 itself.
+    p->timerCallback (8);
+    p->timerCallback (8);
+    juce::AudioBuffer<float> queued;
+    ASSERT_TRUE (p->spectrumOutputFifo.getAudioBuffer (queued));
+    for (int i = 0; i < blockSize; ++i)
+        ASSERT_EQ (queued.getSample (0, i), (float) out[0][(size_t) (blockSize * 3 + i)]);
+    p->setPlayHead (nullptr);
+}
+
+TEST_F (ProcessorTest, AnalysisQueueSeesTheProcessedDownmixWhilePlaying)
+{
+    auto p = k822test::makePrepared();
+    k822test::FixedPlayHead playing (true);
+    p->setPlayHead (&playing);
+
+    const auto input = k822test::noise (2, blockSize * 2, 13);
+    const auto out = run (*p, input, Road::Normal, Precision::Double);
+    EXPECT_TRUE (p->isPlaying.load());
+
+    p->timerCallback (8);
+    p->timerCallback (8);
+    juce::AudioBuffer<float> queued;
+    ASSERT_TRUE (p->spectrumOutputFifo.getAudioBuffer (queued));
+    for (int i = 0; i < blockSize; ++i)
+    {
+        const auto j = (size_t) (blockSize + i);
+        ASSERT_EQ (queued.getSample (0, i), (float) ((out[0][j] + out[1][j]) * 0.5));
+    }
+    p->setPlayHead (nullptr);
+}
+
+TEST_F (ProcessorTest, AnalysisQueueIsSilentWhileStoppedAndSkipsEmptyBlocks)
+{
+    auto p = k822test::makePrepared();
+    EXPECT_FALSE (p->isPlaying.load()); // no play head at all
+
+    run (*p, k822test::noise (2, blockSize, 2), Road::HostBypass, Precision::Double);
+    juce::AudioBuffer<double> empty (2, 0);
+    juce::MidiBuffer midi;
+    p->processBlock (empty, midi);
+
+    for (int t = 0; t < 4; ++t)
+        p->timerCallback (8);
+
+    juce::AudioBuffer<float> queued;
+    int blocks = 0;
+    while (p->spectrumOutputFifo.getAudioBuffer (queued))
+    {
+        ++blocks;
+        EXPECT_EQ (queued.getMagnitude (0, 0, queued.getNumSamples()), 0.0f);
+    }
+    EXPECT_EQ (blocks, 3);
+}
+
+TEST_F (ProcessorTest, HostBypassQueuesTheDelayedDryBlock)
+{
+    auto p = k822test::makePrepared();
+    k822test::FixedPlayHead playing (true);
+    p->setPlayHead (&playing);
+
+    const auto input = k822test::noise (2, blockSize, 17);
+    const auto out = run (*p, input, Road::HostBypass, Precision::Single);
+    p->timerCallback (8);
+    p->timerCallback (8);
+
+    juce::AudioBuffer<float> queued;
+    ASSERT_TRUE (p->spectrumOutputFifo.getAudioBuffer (queued));
+    for (int i = 0; i < blockSize; ++i)
+        ASSERT_EQ (queued.getSample (0, i), (float) out[0][(size_t) i]);
+    p->setPlayHead (nullptr);
+}
+
+//==============================================================================
+TEST_F (ProcessorTest, ProcessingAllocatesNothingOnAnyRoad)
+{
+    auto p = k822test::makePrepared();
+    juce::AudioBuffer<double> d (2, blockSize);
+    juce::AudioBuffer<float> f (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto input = k822test::noise (2, blockSize, 1);
+
+    const auto fill = [&] {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                d.setSample (c, i, input[(size_t) c][(size_t) i]);
+                f.setSample (c, i, (float) input[(size_t) c][(size_t) i]);
+            }
+    };
+
+    for (int bypass = 0; bypass < 2; ++bypass)
+        for (int mode = 0; mode < 5; ++mode)
+            for (int solo = 0; solo < 2; ++solo)
+            {
+                k822test::setPlain (*p, k822::ids::bypass, (float) bypass);
+                k822test::setPlain (*p, k822::ids::matrixMode, (float) mode);
+                k822test::setPlain (*p, k822::ids::matrixSolo, (float) solo);
+
+                for (int block = 0; block < 3; ++block)
+                {
+                    fill();
+                    k822test::AllocationGuard guard;
+                    p->processBlock (d, midi);
+                    p->processBlock (f, midi);
+                    p->processBlockBypassed (d, midi);
+                    p->processBlockBypassed (f, midi);
+                    ASSERT_EQ (guard.allocations(), 0u) << "bypass " << bypass << " mode " << mode << " solo " << solo;
+                }
+            }
+
+    // Oversized blocks are split, not reallocated.
+    juce::AudioBuffer<double> big (2, blockSize * 3 + 5);
+    big.clear();
+    k822test::AllocationGuard guard;
+    p->processBlock (big, midi);
+    EXPECT_EQ (guard.allocations(), 0u);
+}
+} // namespace

@@ -1,0 +1,243 @@
+#include "ProcessorTestSupport.h"
+
+#include "platform/PlatformFolders.h"
+
+namespace
+{
+using k822test::ProcessorTest;
+
+juce::File defaultPresetFile()
+{
+    return platform::sharedDocumentsFolder().getChildFile ("Tarnwick Fenlow/K822 Halyard/Presets/Default.K822Preset");
+}
+
+// Builds the next processor as if the given plug-in client created it.
+std::unique_ptr<PluginProcessor> makeAs (juce::AudioProcessor::WrapperType type)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    auto p = std::make_unique<PluginProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return p;
+}
+
+TEST_F (ProcessorTest, BusLayoutTable)
+{
+    using Set = juce::AudioChannelSet;
+    struct Row
+    {
+        Set in, out;
+        bool supported;
+    };
+    const Row rows[] = {
+        { Set::mono(), Set::mono(), true },          { Set::stereo(), Set::stereo(), true },
+        { Set::stereo(), Set::mono(), false },       { Set::mono(), Set::stereo(), false },
+        { Set::disabled(), Set::stereo(), false },   { Set::createLCR(), Set::createLCR(), false },
+        { Set::quadraphonic(), Set::quadraphonic(), false }, { Set::disabled(), Set::disabled(), false },
+    };
+
+    PluginProcessor p;
+    for (const auto& row : rows)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (row.in);
+        layout.outputBuses.add (row.out);
+        EXPECT_EQ (p.checkBusesLayoutSupported (layout), row.supported)
+            << row.in.getDescription() << " -> " << row.out.getDescription();
+    }
+}
+
+TEST_F (ProcessorTest, Vst3InstanceCreatesAndLoadsTheDefaultPreset)
+{
+    ASSERT_FALSE (defaultPresetFile().exists());
+    auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
+
+    EXPECT_EQ (p->wrapperTypeName, "VST3");
+    EXPECT_TRUE (defaultPresetFile().existsAsFile());
+    EXPECT_EQ (p->getExtraProperty (k822::keys::presetName, "EXTRA").toString(), "Default");
+    EXPECT_EQ ((double) p->getExtraProperty (k822::keys::width, "EXTRA"), 931.0);
+    EXPECT_EQ ((double) p->getExtraProperty (k822::keys::height, "EXTRA"), 489.0);
+    EXPECT_FALSE (p->editorShouldLoadDefaultPreset());
+}
+
+TEST_F (ProcessorTest, LaterInstancesStartFromTheStoredDefault)
+{
+    makeAs (juce::AudioProcessor::wrapperType_VST3);
+
+    // Another instance stores a preference in the Default file.
+    {
+        auto writer = makeAs (juce::AudioProcessor::wrapperType_VST3);
+        writer->setDefaultPresetExtra (2, k822::keys::ioMeterMode, "EXTRA");
+    }
+
+    auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
+    EXPECT_EQ ((int) p->getExtraProperty (k822::keys::ioMeterMode, "EXTRA"), 2);
+}
+
+TEST_F (ProcessorTest, AaxInstanceLeavesTheDefaultToTheEditor)
+{
+    auto p = makeAs (juce::AudioProcessor::wrapperType_AAX);
+
+    EXPECT_EQ (p->wrapperTypeName, "AAX");
+    EXPECT_FALSE (defaultPresetFile().exists());
+    EXPECT_EQ (p->getExtraProperty (k822::keys::presetName, "EXTRA").toString(), k822::invalidTreeText);
+    EXPECT_TRUE (p->editorShouldLoadDefaultPreset());
+
+    p->loadDefaultPreset();
+    EXPECT_TRUE (defaultPresetFile().existsAsFile());
+    EXPECT_EQ (p->getExtraProperty (k822::keys::presetName, "EXTRA").toString(), "Default");
+}
+
+// An AAX session saved before any editor opened holds no settings; its parameters must
+// survive the first editor.
+TEST_F (ProcessorTest, AaxStateWithoutSettingsIsNotOverwrittenByTheDefault)
+{
+    juce::MemoryBlock session;
+    {
+        auto saved = makeAs (juce::AudioProcessor::wrapperType_AAX);
+        k822test::setPlain (*saved, k822::ids::drive, 60.0f);
+        saved->getStateInformation (session);
+    }
+
+    auto restored = makeAs (juce::AudioProcessor::wrapperType_AAX);
+    restored->setStateInformation (session.getData(), (int) session.getSize());
+    EXPECT_FALSE (restored->editorShouldLoadDefaultPreset());
+
+    auto changed = makeAs (juce::AudioProcessor::wrapperType_AAX);
+    k822test::setPlain (*changed, k822::ids::eqSat, 12.0f);
+    EXPECT_FALSE (changed->editorShouldLoadDefaultPreset());
+}
+
+TEST_F (ProcessorTest, InfoStringsNameTheFormatAndSystem)
+{
+    auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
+    EXPECT_EQ (p->wrapperTypeName, "VST3");
+    EXPECT_EQ (p->osName, juce::SystemStats::getOperatingSystemName());
+    EXPECT_EQ (p->getName(), "K822 Halyard");
+}
+
+//==============================================================================
+struct TrackingCase
+{
+    const char* name;
+    bool trackingRunning;
+    juce::String id;
+    float value;
+    bool marksModified;
+};
+
+using ModifiedTracking = k822test::ProcessorTableTest<TrackingCase>;
+
+TEST_P (ModifiedTracking, ParameterChangeMarksThePresetOnlyWhileTracking)
+{
+    PluginProcessor p;
+    if (GetParam().trackingRunning)
+        p.startModifiedTracking();
+
+    k822test::setPlain (p, GetParam().id, GetParam().value);
+    p.timerCallback (0);
+
+    EXPECT_EQ (p.presetModified.load(), GetParam().marksModified);
+    EXPECT_FALSE (p.stateChanged.load());
+    EXPECT_EQ ((int) p.getExtraProperty (k822::keys::redDotState, "EXTRA"), GetParam().marksModified ? 1 : 0);
+    p.stopModifiedTracking();
+    EXPECT_FALSE (p.isModifiedTrackingRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, ModifiedTracking,
+    ::testing::Values (TrackingCase { "stoppedDrive", false, k822::ids::drive, 50.0f, false },
+                       TrackingCase { "runningDrive", true, k822::ids::drive, 50.0f, true },
+                       TrackingCase { "runningBypass", true, k822::ids::bypass, 1.0f, false },
+                       TrackingCase { "runningInfoDump", true, k822::ids::infoDump, 1.0f, false },
+                       TrackingCase { "runningMatrix", true, k822::ids::matrixMode, 3.0f, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (ProcessorTest, PreparingWhileTrackingMarksTheStateChanged)
+{
+    PluginProcessor p;
+    p.startModifiedTracking();
+    p.prepareToPlay (48000.0, 256);
+    EXPECT_TRUE (p.stateChanged.load());
+    p.stopModifiedTracking();
+}
+
+TEST_F (ProcessorTest, PreparationReportsTheChainLatency)
+{
+    auto p = k822test::makePrepared (44100.0, 512);
+    EXPECT_EQ (p->getLatencySamples(), p->chain (0).latencySamples.load());
+
+    const int first = p->getLatencySamples();
+    p->prepareToPlay (44100.0, 512);
+    EXPECT_EQ (p->getLatencySamples(), first);
+    p->timerCallback (0);
+    EXPECT_EQ (p->getLatencySamples(), first);
+}
+
+TEST_F (ProcessorTest, UndoHistoryStaysBoundedUnderAutomation)
+{
+    auto p = k822test::makePrepared();
+    juce::MemoryBlock m;
+
+    // Alternating parameters defeat coalescing; each state save flushes them into the
+    // tree through the undo manager, as the framework's own timer does.
+    const auto automate = [&] (int iterations) {
+        size_t peak = 0;
+        for (int i = 0; i < iterations; ++i)
+        {
+            k822test::setPlain (*p, k822::bandGainIds[i % 10], (float) (i % 28) - 14.0f);
+            k822test::setPlain (*p, k822::ids::trimIn, (float) (i % 24) - 12.0f);
+            p->getStateInformation (m);
+            p->timerCallback (8);
+            peak = juce::jmax (peak, (size_t) p->undoManager.getNumberOfUnitsTakenUpByStoredCommands());
+        }
+        return peak;
+    };
+
+    const auto firstPeak = automate (4000);
+    const auto laterPeak = automate (4000);
+    EXPECT_GT (firstPeak, 0u);
+    EXPECT_LE (laterPeak, firstPeak + firstPeak / 10);
+}
+
+//==============================================================================
+TEST_F (ProcessorTest, ControlActivityTable)
+{
+    struct Row
+    {
+        juce::String id;
+        bool hasFlag;
+    };
+    const Row rows[] = {
+        { k822::ids::drive, true },     { k822::ids::driveAmountIds[2], true }, { k822::ids::eqMulti, true },
+        { k822::ids::driveMulti, true }, { k822::ids::voicing, true },          { k822::ids::eqSat, true },
+        { k822::ids::voicingSat, true }, { k822::ids::mainOut, true },          { "TF_K822_MAINOUT_SLDR", true },
+        { k822::bandMinQIds[4], true },  { k822::bandGainIds[9], true },        { k822::bandMaxQIds[4], false },
+        { k822::ids::trimIn, false },    { "unknown", false },
+    };
+
+    for (const auto& row : rows)
+    {
+        PluginProcessor p;
+        EXPECT_TRUE (p.isControlActive (row.id)) << row.id;
+        p.setControlActive (row.id, 0);
+        EXPECT_EQ (p.isControlActive (row.id), ! row.hasFlag) << row.id;
+        p.setControlActive (row.id, 1);
+        EXPECT_TRUE (p.isControlActive (row.id)) << row.id;
+    }
+}
+
+TEST_F (ProcessorTest, DeactivatingAControlResendsItsParameterButBandFlagsDoNot)
+{
+    PluginProcessor p;
+    p.startModifiedTracking();
+
+    p.setControlActive (k822::bandMinQIds[4], 0);
+    EXPECT_FALSE (p.stateChanged.load());
+    EXPECT_EQ (p.chain (1).bandQActive.get (4), 0);
+
+    p.setControlActive (k822::ids::driveAmountIds[2], 0);
+    EXPECT_TRUE (p.stateChanged.load());
+    EXPECT_EQ (p.chain (1).controlActive.get (3), 0);
+    p.stopModifiedTracking();
+}
+} // namespace

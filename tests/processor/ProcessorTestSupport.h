@@ -1,0 +1,73 @@
+#pragma once
+
+#include "processor/Identifiers.h"
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace k822test
+{
+// Every processor test runs with the framework initialised (timers, message manager).
+class ProcessorTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI framework;
+};
+
+template <typename Row>
+class ProcessorTableTest : public ::testing::TestWithParam<Row>
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI framework;
+};
+
+inline void setPlain (PluginProcessor& p, const juce::String& id, float value)
+{
+    auto* param = p.apvts.getParameter (id);
+    ASSERT_NE (param, nullptr) << id;
+    param->setValueNotifyingHost (param->convertTo0to1 (value));
+}
+
+inline std::unique_ptr<PluginProcessor> makePrepared (double rate = 44100.0, int blockSize = 512, int channels = 2)
+{
+    auto p = std::make_unique<PluginProcessor>();
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    p->setBusesLayout (layout);
+    p->setRateAndBufferSizeDetails (rate, blockSize);
+    p->prepareToPlay (rate, blockSize);
+    return p;
+}
+
+// Deterministic noise, one vector per channel.
+inline std::vector<std::vector<double>> noise (int channels, int length, int seed, double level = 0.25)
+{
+    juce::Random r (seed);
+    std::vector<std::vector<double>> out ((size_t) channels, std::vector<double> ((size_t) length));
+    for (auto& ch : out)
+        for (auto& s : ch)
+            s = level * (2.0 * r.nextDouble() - 1.0);
+    return out;
+}
+
+// A play head that reports a fixed transport state.
+class FixedPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit FixedPlayHead (bool isPlayingNow) : playing (isPlayingNow) {}
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (playing);
+        return info;
+    }
+
+    bool playing;
+};
+} // namespace k822test
