@@ -77,9 +77,23 @@ double EqSaturationStage::mixFactor (float e) noexcept
 
 void EqSaturationStage::process (juce::AudioBuffer<double>& buffer) noexcept
 {
+    if (parallel.getNumSamples() == 0)
+        return;
+
+    // At a mix of 0 the parallel path is not run, so the block stays bit-identical; its
+    // amount glides still move on, as if it had run.
     const double mix = mixFactor (amount);
     if (mix == 0.0 || buffer.hasBeenCleared())
+    {
+        const int n = buffer.getNumSamples();
+        const int channels = buffer.getNumChannels();
+        voicingSaturator.getSecond().skipSamples (n, channels);
+        for (int e = 0; e < 4; ++e)
+            quadSaturator.getElement (e).skipSamples (n, channels);
+        dualSaturator.getFirst().skipSamples (n, channels);
+        dualSaturator.getSecond().skipSamples (n, channels);
         return;
+    }
 
     const double down = std::pow (10.0, -1.15);
     const double up = std::pow (10.0, 1.15);

@@ -36,6 +36,9 @@ public:
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void processChannel (double* samples, int numSamples, int channel) noexcept;
 
+    // Moves the amount ramps on as processing that many samples would, without audio.
+    void skipSamples (int numSamples, int numChannels) noexcept;
+
     // The bare transfer curves (the sine fold before its DC removal).
     static float cubicClipCurve (float wet) noexcept;
     static void cubicClipCurve (const float* wet, float* out, int numSamples) noexcept;

@@ -206,6 +206,36 @@ TEST (SaturationStages, EqSatZeroLeavesTheBlockBitIdentical)
     EXPECT_TRUE (bitIdentical (buffer, original));
 }
 
+TEST (SaturationStages, EqSatZeroStillMovesTheGlides)
+{
+    Stages s;
+    s.setVoicingControl (0.0f);
+    s.eq.setSaturation (0.0f);
+
+    juce::AudioBuffer<double> buffer (2, 512);
+    for (int block = 0; block < 5; ++block)
+    {
+        fillSine (buffer, 0.5, 375.0, 48000.0, block * 512);
+        s.eq.process (buffer);
+    }
+    // 2560 samples are past the 2400-sample glide, so raising Eq Sat later finds the
+    // parallel path's saturators where a running path would have them.
+    EXPECT_FALSE (s.eq.getVoicingSaturator().getSecond().amountRamp[0].isSmoothing());
+    EXPECT_FALSE (s.eq.getQuadSaturator().getElement (3).amountRamp[1].isSmoothing());
+}
+
+TEST (SaturationStages, UnpreparedEqStageLeavesTheBlock)
+{
+    stk::DSPHost host;
+    EqSaturationStage eq (host);
+    eq.setSaturation (100.0f);
+    juce::AudioBuffer<double> buffer (2, 64), original (2, 64);
+    fillSine (buffer, 0.5, 375.0, 48000.0);
+    original.makeCopyOf (buffer);
+    eq.process (buffer);
+    EXPECT_TRUE (bitIdentical (buffer, original));
+}
+
 TEST (SaturationStages, EqSatAddsASmallSaturatedCopy)
 {
     Stages s;
