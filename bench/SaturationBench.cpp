@@ -34,16 +34,27 @@ struct SaturationSection
         voicing.setSaturation (full ? 100.0f : 0.0f);
         eq.setSaturation (full ? 100.0f : 0.0f);
 
+        // A few blocks of a signal that is not periodic in the block length, copied into
+        // the work buffer before each step (the copy is part of the measured time).
+        source.setSize (2, blockSize * sourceBlocks);
+        for (int c = 0; c < source.getNumChannels(); ++c)
+        {
+            auto* x = source.getWritePointer (c);
+            for (int i = 0; i < source.getNumSamples(); ++i)
+                x[i] = 0.3 * std::sin (0.05 * i + c) + 0.05 * std::sin (0.0131 * i);
+        }
         buffer.setSize (2, blockSize);
     }
 
-    void refill (int block)
+    void load (int block) noexcept
     {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, 0.3 * std::sin (0.05 * (block * blockSize + i) + c));
+        const int offset = (block % sourceBlocks) * blockSize;
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            buffer.copyFrom (c, 0, source, c, offset, blockSize);
     }
 
+    static constexpr int sourceBlocks = 16;
+    juce::AudioBuffer<double> source;
     stk::DSPHost host;
     DriveEngines drive { host };
     VoicingStage voicing { host };
@@ -58,9 +69,7 @@ void run (benchmark::State& state, bool full, Step&& step)
     int block = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        section.refill (block++);
-        state.ResumeTiming();
+        section.load (block++);
         step (section);
         benchmark::DoNotOptimize (section.buffer.getReadPointer (0));
     }
