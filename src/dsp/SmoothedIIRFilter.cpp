@@ -1,5 +1,7 @@
 #include "dsp/SmoothedIIRFilter.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace
@@ -7,19 +9,28 @@ namespace
 // Two doubles in one register: the two channels of a band run through the same
 // instructions, so each lane computes exactly what the one-channel path computes.
 using Pair = double __attribute__ ((vector_size (16)));
+using PairBits = long long __attribute__ ((vector_size (16)));
 
-inline double glide (double current, double target, double step, double minimum) noexcept
+inline double magnitude (double x) noexcept { return std::abs (x); }
+
+inline Pair magnitude (Pair x) noexcept
 {
-    current += (target - current) * step;
-    return std::abs (target - current) < minimum ? target : current;
+    return (Pair) ((PairBits) x & (PairBits) { 0x7fffffffffffffffLL, 0x7fffffffffffffffLL });
 }
 
-inline Pair glide (Pair current, Pair target, Pair step, Pair minimum) noexcept
+inline double choose (bool condition, double a, double b) noexcept { return condition ? a : b; }
+inline Pair choose (PairBits condition, Pair a, Pair b) noexcept { return condition ? a : b; }
+
+// One smoother step. Without `snap` the step skips the snap test, which the caller
+// only allows when no value can come within the snap distance during the block.
+template <bool snap, typename Lane>
+inline Lane glide (Lane current, Lane target, Lane step, Lane minimum) noexcept
 {
     current += (target - current) * step;
-    const Pair distance = target - current;
-    const Pair magnitude = distance < 0.0 ? -distance : distance;
-    return magnitude < minimum ? target : current;
+    if constexpr (snap)
+        return choose (magnitude (target - current) < minimum, target, current);
+    else
+        return current;
 }
 
 // Applied coefficients b0 b1 b2 a1 a2, their targets and the two state values.
@@ -36,6 +47,7 @@ struct MonoIO
 {
     double* samples;
     double load (int i) const noexcept { return samples[i]; }
+    MonoIO from (int offset) const noexcept { return { samples + offset }; }
     void store (int i, double y) const noexcept { samples[i] = y; }
 };
 
@@ -44,6 +56,7 @@ struct PairIO
     double* left;
     double* right;
     Pair load (int i) const noexcept { return Pair { left[i], right[i] }; }
+    PairIO from (int offset) const noexcept { return { left + offset, right + offset }; }
     void store (int i, Pair y) const noexcept
     {
         left[i] = y[0];
@@ -51,12 +64,19 @@ struct PairIO
     }
 };
 
-// `gliding` off when every applied value already equals its target (a glide step then
-// changes nothing); `linked` when b1 and a1 share target and applied value, as in every
-// peaking design, so one glide serves both.
-template <bool gliding, bool linked, typename Lane, typename IO>
+enum class Glide
+{
+    none,      // every applied value equals its target: a step would change nothing
+    unchecked, // gliding, but nothing can snap in this block
+    checked    // gliding with the snap test
+};
+
+// `linked` when b1 and a1 share target and applied value, as in every peaking design,
+// so one glide serves both.
+template <Glide mode, bool linked, typename Lane, typename IO>
 void runBiquad (Biquad<Lane>& f, int numSamples, const IO& io) noexcept
 {
+    constexpr bool snap = mode == Glide::checked;
     Lane b0 = f.applied[0], b1 = f.applied[1], b2 = f.applied[2], a1 = f.applied[3], a2 = f.applied[4];
     const Lane tb0 = f.target[0], tb1 = f.target[1], tb2 = f.target[2], ta1 = f.target[3], ta2 = f.target[4];
     const Lane step = f.step, minimum = f.minimum;
@@ -64,16 +84,16 @@ void runBiquad (Biquad<Lane>& f, int numSamples, const IO& io) noexcept
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if constexpr (gliding)
+        if constexpr (mode != Glide::none)
         {
-            b0 = glide (b0, tb0, step, minimum);
-            b1 = glide (b1, tb1, step, minimum);
-            b2 = glide (b2, tb2, step, minimum);
+            b0 = glide<snap> (b0, tb0, step, minimum);
+            b1 = glide<snap> (b1, tb1, step, minimum);
+            b2 = glide<snap> (b2, tb2, step, minimum);
             if constexpr (linked)
                 a1 = b1;
             else
-                a1 = glide (a1, ta1, step, minimum);
-            a2 = glide (a2, ta2, step, minimum);
+                a1 = glide<snap> (a1, ta1, step, minimum);
+            a2 = glide<snap> (a2, ta2, step, minimum);
         }
 
         const Lane x = io.load (i);
@@ -92,33 +112,133 @@ void runBiquad (Biquad<Lane>& f, int numSamples, const IO& io) noexcept
     f.s1 = s1;
 }
 
-template <typename Lane, typename IO>
-void dispatchBiquad (Biquad<Lane>& f, bool gliding, bool linked, int numSamples, const IO& io) noexcept
+template <Glide mode, typename Lane, typename IO>
+void runBiquad (Biquad<Lane>& f, bool linked, int numSamples, const IO& io) noexcept
 {
-    if (! gliding)
-        runBiquad<false, false> (f, numSamples, io);
-    else if (linked)
-        runBiquad<true, true> (f, numSamples, io);
+    if (linked)
+        runBiquad<mode, true> (f, numSamples, io);
     else
-        runBiquad<true, false> (f, numSamples, io);
+        runBiquad<mode, false> (f, numSamples, io);
+}
+
+// How a block of one or two channels will be run.
+struct Plan
+{
+    bool identity = false; // flat and silent: the output is the input
+    bool linked = false;
+};
+
+// A flat filter (b0 = 1, b1 = a1, b2 = a2, applied and target alike) with zero state
+// gives y = x exactly and keeps its state at exact zeros, whatever the gliding values.
+bool isFlatAndSilent (const Biquad<double>& b) noexcept
+{
+    return b.s0 == 0.0 && b.s1 == 0.0 && b.applied[0] == 1.0 && b.target[0] == 1.0 && b.applied[1] == b.applied[3]
+           && b.target[1] == b.target[3] && b.applied[2] == b.applied[4] && b.target[2] == b.target[4];
+}
+
+Plan planBlock (const Biquad<double>* lanes, int numLanes) noexcept
+{
+    Plan plan { true, true };
+
+    for (int l = 0; l < numLanes; ++l)
+    {
+        const auto& b = lanes[l];
+        plan.identity = plan.identity && isFlatAndSilent (b);
+        plan.linked = plan.linked && b.applied[1] == b.applied[3] && b.target[1] == b.target[3];
+    }
+
+    return plan;
+}
+
+inline int numLanes (double) noexcept { return 1; }
+inline int numLanes (Pair) noexcept { return 2; }
+inline double lane (double v, int) noexcept { return v; }
+inline double lane (Pair v, int l) noexcept { return v[l]; }
+
+// How many glide steps can run before any value could come within the snap distance
+// (0 when one might at the next step), or -1 when nothing glides. Distances shrink by
+// (1 - step) per step; the margin covers the rounding of the steps many times over.
+template <typename Lane>
+int stepsBeforeSnap (const Biquad<Lane>& f, double inverseLogDecay, int limit) noexcept
+{
+    const double threshold = lane (f.minimum, 0) * (1.0 + 1.0e-3) + 1.0e-12;
+    bool gliding = false;
+    int steps = limit;
+
+    for (int k = 0; k < 5; ++k)
+    {
+        for (int l = 0; l < numLanes (f.step); ++l)
+        {
+            const double distance = std::abs (lane (f.target[k], l) - lane (f.applied[k], l));
+            if (distance == 0.0)
+                continue;
+
+            gliding = true;
+            if (! (distance > threshold))
+                return 0;
+
+            const double safe = std::floor (std::log (threshold / distance) * inverseLogDecay);
+            if (safe < steps)
+                steps = (int) safe;
+        }
+    }
+
+    return gliding ? steps : -1;
+}
+
+// Runs the block in stretches: without the snap test while nothing can snap, with it
+// for the few samples around each snap, and without any glide once all have landed.
+template <typename Lane, typename IO>
+void runPlanned (Biquad<Lane>& f, const Plan& plan, int numSamples, const IO& io) noexcept
+{
+    const double inverseLogDecay = 1.0 / std::log1p (-lane (f.step, 0));
+    constexpr int checkedStretch = 4;
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int remaining = numSamples - done;
+        const int safe = stepsBeforeSnap (f, inverseLogDecay, remaining);
+        const auto part = io.from (done);
+
+        if (safe < 0)
+        {
+            runBiquad<Glide::none> (f, plan.linked, remaining, part);
+            return;
+        }
+
+        const int length = safe > 0 ? safe : juce::jmin (checkedStretch, remaining);
+
+        if (safe > 0)
+            runBiquad<Glide::unchecked> (f, plan.linked, length, part);
+        else
+            runBiquad<Glide::checked> (f, plan.linked, length, part);
+
+        done += length;
+    }
+}
+
+// Advances the applied values of a flat, silent filter over n samples without running
+// it: the glide in closed form, the snap where the distance has fallen below it.
+void advanceFlat (Biquad<double>& b, double decay) noexcept
+{
+    for (int k = 0; k < 5; ++k)
+    {
+        const double distance = (b.target[k] - b.applied[k]) * decay;
+        b.applied[k] = std::abs (distance) < b.minimum ? b.target[k] : b.target[k] - distance;
+    }
+
+    // Keep the pairs that make the filter flat identical.
+    b.applied[3] = b.applied[1];
+    b.applied[4] = b.applied[2];
+}
+
+double decayOver (const Biquad<double>& b, int numSamples) noexcept
+{
+    return std::pow (1.0 - b.step, (double) numSamples);
 }
 
 // Smoothers used by a second-order filter, in the Biquad's order b0 b1 b2 a1 a2.
 constexpr int biquadSmoothers[5] = { 0, 1, 2, 4, 5 };
-
-bool isGliding (const SmoothedIIRFilter& f) noexcept
-{
-    for (int k = 0; k < 5; ++k)
-        if (f.smoothers[(size_t) biquadSmoothers[k]].current != f.coefficients[(size_t) k])
-            return true;
-
-    return false;
-}
-
-bool isLinked (const SmoothedIIRFilter& f) noexcept
-{
-    return f.coefficients[1] == f.coefficients[3] && f.smoothers[1].current == f.smoothers[4].current;
-}
 
 void loadBiquad (const SmoothedIIRFilter& f, Biquad<double>& b) noexcept
 {
@@ -133,12 +253,12 @@ void loadBiquad (const SmoothedIIRFilter& f, Biquad<double>& b) noexcept
     b.minimum = f.smoothers[0].minimum;
 }
 
-void storeBiquad (SmoothedIIRFilter& f, double const (&applied)[5], double s0, double s1) noexcept
+void storeBiquad (SmoothedIIRFilter& f, const Biquad<double>& b) noexcept
 {
     for (int k = 0; k < 5; ++k)
-        f.smoothers[(size_t) biquadSmoothers[k]].current = applied[k];
-    f.state[0] = s0;
-    f.state[1] = s1;
+        f.smoothers[(size_t) biquadSmoothers[k]].current = b.applied[k];
+    f.state[0] = b.s0;
+    f.state[1] = b.s1;
 }
 } // namespace
 
@@ -192,8 +312,15 @@ void SmoothedIIRFilter::process (double* samples, int numSamples) noexcept
 
     Biquad<double> b;
     loadBiquad (*this, b);
-    dispatchBiquad (b, isGliding (*this), isLinked (*this), numSamples, MonoIO { samples });
-    storeBiquad (*this, b.applied, b.s0, b.s1);
+    const double decay = decayOver (b, numSamples);
+    const auto plan = planBlock (&b, 1);
+
+    if (plan.identity)
+        advanceFlat (b, decay);
+    else
+        runPlanned (b, plan, numSamples, MonoIO { samples });
+
+    storeBiquad (*this, b);
 }
 
 bool SmoothedIIRFilter::canRunAsPair (const SmoothedIIRFilter& other) const noexcept
@@ -216,33 +343,43 @@ void SmoothedIIRFilter::processPair (SmoothedIIRFilter& left, SmoothedIIRFilter&
         return;
     }
 
-    Biquad<double> l, r;
-    loadBiquad (left, l);
-    loadBiquad (right, r);
+    Biquad<double> lanes[2];
+    loadBiquad (left, lanes[0]);
+    loadBiquad (right, lanes[1]);
+    const double decay = decayOver (lanes[0], numSamples);
+    const auto plan = planBlock (lanes, 2);
 
-    Biquad<Pair> p;
-    for (int k = 0; k < 5; ++k)
+    if (plan.identity)
     {
-        p.applied[k] = Pair { l.applied[k], r.applied[k] };
-        p.target[k] = Pair { l.target[k], r.target[k] };
+        for (auto& b : lanes)
+            advanceFlat (b, decay);
     }
-    p.s0 = Pair { l.s0, r.s0 };
-    p.s1 = Pair { l.s1, r.s1 };
-    p.step = Pair { l.step, l.step };
-    p.minimum = Pair { l.minimum, l.minimum };
-
-    const bool gliding = isGliding (left) || isGliding (right);
-    const bool linked = isLinked (left) && isLinked (right);
-    dispatchBiquad (p, gliding, linked, numSamples, PairIO { leftSamples, rightSamples });
-
-    double appliedLeft[5], appliedRight[5];
-    for (int k = 0; k < 5; ++k)
+    else
     {
-        appliedLeft[k] = p.applied[k][0];
-        appliedRight[k] = p.applied[k][1];
+        Biquad<Pair> p;
+        for (int k = 0; k < 5; ++k)
+        {
+            p.applied[k] = Pair { lanes[0].applied[k], lanes[1].applied[k] };
+            p.target[k] = Pair { lanes[0].target[k], lanes[1].target[k] };
+        }
+        p.s0 = Pair { lanes[0].s0, lanes[1].s0 };
+        p.s1 = Pair { lanes[0].s1, lanes[1].s1 };
+        p.step = Pair { lanes[0].step, lanes[0].step };
+        p.minimum = Pair { lanes[0].minimum, lanes[0].minimum };
+
+        runPlanned (p, plan, numSamples, PairIO { leftSamples, rightSamples });
+
+        for (int l = 0; l < 2; ++l)
+        {
+            for (int k = 0; k < 5; ++k)
+                lanes[l].applied[k] = p.applied[k][l];
+            lanes[l].s0 = p.s0[l];
+            lanes[l].s1 = p.s1[l];
+        }
     }
-    storeBiquad (left, appliedLeft, p.s0[0], p.s1[0]);
-    storeBiquad (right, appliedRight, p.s0[1], p.s1[1]);
+
+    storeBiquad (left, lanes[0]);
+    storeBiquad (right, lanes[1]);
 }
 
 void SmoothedIIRFilter::processGeneric (double* samples, int numSamples) noexcept
