@@ -1,10 +1,12 @@
 #pragma once
 
-// The hot saturation loops are built twice, for AVX2 and for the baseline, and the
-// loader picks one for the machine. FMA is left out on purpose: both builds round
-// every operation the same way, so the output does not depend on the machine.
-#if defined(__GNUC__) && defined(__x86_64__) && ! defined(__SANITIZE_THREAD__)
- #define K822_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
+// The hot saturation loops are built for AVX-512, for AVX2 and for the baseline, and the
+// loader picks one for the machine. Contraction into fused multiply-adds is switched off:
+// every build then rounds each operation the same way, so the output does not depend on
+// the machine it runs on.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(__SANITIZE_THREAD__)
+ #define K822_VECTOR_CLONES \
+     __attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off")))
 #else
  #define K822_VECTOR_CLONES
 #endif
