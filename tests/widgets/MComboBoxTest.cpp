@@ -3,6 +3,7 @@
 #include "widgets/WidgetTestUtils.h"
 
 #include "processor/Identifiers.h"
+#include "processor/PluginProcessor.h"
 
 using namespace k822test;
 
@@ -344,4 +345,28 @@ TEST (MComboBoxParameterAttachment, UnknownParameterGivesNoAttachment)
     fill (box, k822::scaleNames);
     EXPECT_EQ (MComboBoxParameterAttachment::create (processor.state, "tf_k822_nothing_box", box), nullptr);
     EXPECT_EQ (box.getSelectedItemIndex(), -1);
+}
+
+TEST (MComboBoxParameterAttachment, BindsThePluginsScaleAndMatrixChoices)
+{
+    PluginProcessor processor;
+    MComboBox scaleBox, matrixBox;
+    scaleBox.setColumns (2.0f);
+    fill (scaleBox, k822::scaleNames);
+    fill (matrixBox, k822::matrixModeNames);
+
+    auto scale = MComboBoxParameterAttachment::create (processor.apvts, k822::ids::scale, scaleBox);
+    auto matrix = MComboBoxParameterAttachment::create (processor.apvts, k822::ids::matrixMode, matrixBox);
+    ASSERT_NE (scale, nullptr);
+    ASSERT_NE (matrix, nullptr);
+    EXPECT_EQ (scaleBox.getSelectedItemIndex(), 0);
+    EXPECT_EQ (matrixBox.getMainButton().getButtonText(), "Stereo");
+
+    auto* matrixParameter = processor.apvts.getParameter (k822::ids::matrixMode);
+    matrixBox.setSelectedItemIndex (4);
+    ASSERT_TRUE (pumpUntil ([&] { return matrixParameter->getCurrentValueAsText() == "Side"; }, 500));
+
+    auto* scaleParameter = processor.apvts.getParameter (k822::ids::scale);
+    scaleParameter->setValueNotifyingHost (scaleParameter->convertTo0to1 (6.0f));
+    EXPECT_EQ (scaleBox.getMainButton().getButtonText(), "A");
 }
