@@ -21,6 +21,11 @@ public:
     ButtonLAF (int kind, int pressFeedback, bool momentary);
     ~ButtonLAF() override;
 
+    // Colours are the look's, not the hidden component's.
+    using juce::LookAndFeel::findColour;
+    using juce::LookAndFeel::isColourSpecified;
+    using juce::LookAndFeel::setColour;
+
     // The button's size and the rectangle its picture fills, in the button's coordinates.
     // Zero centres mean the middle of the button; a zero drawWidth means the whole button.
     void setDrawArea (float width, float height, float drawWidth = 0.0f, float drawHeight = 0.0f,

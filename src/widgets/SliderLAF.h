@@ -35,6 +35,11 @@ public:
     SliderLAF (int kind, int variant);
     ~SliderLAF() override;
 
+    // Colours are the look's, not the hidden component's.
+    using juce::LookAndFeel::findColour;
+    using juce::LookAndFeel::isColourSpecified;
+    using juce::LookAndFeel::setColour;
+
     // The slider's size, and optionally the picture's width and height and its centre
     // (centreX as a fraction of the slider's width, centreY of the picture's height).
     // Values <= 0 leave the stored ones unchanged.

@@ -364,3 +364,13 @@ TEST (MToggleButton, CircularHitAreaLetsCornersThrough)
         EXPECT_EQ (button.hitTest (row.x, row.y), row.circle) << row.x << "," << row.y;
     }
 }
+
+TEST (ButtonLAF, ColoursSetOnTheLookReachItsButton)
+{
+    LAFs::ButtonLAF look (LAFs::ButtonLAF::textKind, 0, false);
+    look.setColour (juce::TextButton::buttonColourId, juce::Colours::orange);
+    MToggleButton button;
+    button.setLookAndFeel (&look);
+    EXPECT_EQ (button.findColour (juce::TextButton::buttonColourId), juce::Colours::orange);
+    button.setLookAndFeel (nullptr);
+}
