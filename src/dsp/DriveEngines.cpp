@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-DriveEngines::DriveEngines (stk::DSPHost& h) : host (h), lastAmounts (computeAmounts (Settings {}))
+DriveEngines::DriveEngines (stk::DSPHost& h) : lastAmounts (computeAmounts (Settings {}))
 {
     for (auto& engine : engines)
         engine = std::make_unique<K_517> (h);

@@ -52,7 +52,6 @@ public:
 private:
     static double summedRms (const juce::AudioBuffer<double>& buffer) noexcept;
 
-    stk::DSPHost& host;
     std::array<std::unique_ptr<K_517>, numEngines> engines;
     std::array<float, numEngines> lastAmounts;
 

@@ -1,7 +1,7 @@
 #include "dsp/DualSaturator.h"
 
 DualSaturator::DualSaturator (stk::DSPHost& h)
-    : host (h), first (std::make_unique<K_517> (h)), second (std::make_unique<K_517> (h))
+    : first (std::make_unique<K_517> (h)), second (std::make_unique<K_517> (h))
 {
 }
 

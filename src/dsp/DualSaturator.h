@@ -22,7 +22,6 @@ public:
     float dcCutoff = 15.0f;
 
 private:
-    stk::DSPHost& host;
     std::unique_ptr<K_517> first, second;
 
     JUCE_DECLARE_NON_COPYABLE (DualSaturator)

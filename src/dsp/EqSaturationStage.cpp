@@ -12,7 +12,7 @@ constexpr int minimumParallelLength = 2048;
 } // namespace
 
 EqSaturationStage::EqSaturationStage (stk::DSPHost& h)
-    : host (h), voicingSaturator (h), dualSaturator (h), quadSaturator (h)
+    : voicingSaturator (h), dualSaturator (h), quadSaturator (h)
 {
 }
 

@@ -37,7 +37,6 @@ public:
     float amount = 0.0f;
 
 private:
-    stk::DSPHost& host;
     VoicingSaturator voicingSaturator;
     const float ownVoicing = 0.0f;
     DualSaturator dualSaturator;

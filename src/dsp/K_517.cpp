@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-K_517::K_517 (stk::DSPHost& h) : dcFilter { OnePoleLP (h), OnePoleLP (h) }, host (h)
+K_517::K_517 (stk::DSPHost& h) : dcFilter { OnePoleLP (h), OnePoleLP (h) }
 {
     for (auto& filter : dcFilter)
     {

@@ -62,7 +62,6 @@ private:
 
     void updateDcCoefficients();
 
-    stk::DSPHost& host;
     bool passThrough = true;
 
     JUCE_DECLARE_NON_COPYABLE (K_517)

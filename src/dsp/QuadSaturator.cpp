@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-QuadSaturator::QuadSaturator (stk::DSPHost& h) : host (h)
+QuadSaturator::QuadSaturator (stk::DSPHost& h)
 {
     for (auto& element : elements)
         element = std::make_unique<K_517> (h);

@@ -26,7 +26,6 @@ public:
 private:
     static constexpr int chunkSize = 256;
 
-    stk::DSPHost& host;
     std::array<std::unique_ptr<K_517>, 4> elements;
     double pathA[chunkSize] {}, pathB[chunkSize] {};
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 VoicingSaturator::VoicingSaturator (stk::DSPHost& h)
-    : host (h), first (std::make_unique<K_517> (h)), second (std::make_unique<K_517> (h))
+    : first (std::make_unique<K_517> (h)), second (std::make_unique<K_517> (h))
 {
 }
 

@@ -26,13 +26,12 @@ public:
     bool mode = false;
 
 private:
-    stk::DSPHost& host;
     std::unique_ptr<K_517> first, second;
 
     const float c1 = 0.015f, c2 = 0.19f, c3 = 0.045f, c4 = 0.57f;
     float dcCutoff = 15.0f;
     float voicing = 0.0f;
-    float minimum = -6.0f, maximum = 6.0f;
+    float minimum = -6.0f;
 
     JUCE_DECLARE_NON_COPYABLE (VoicingSaturator)
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-VoicingStage::VoicingStage (stk::DSPHost& h) : host (h), voicingSaturator (h), dualSaturator (h)
+VoicingStage::VoicingStage (stk::DSPHost& h) : voicingSaturator (h), dualSaturator (h)
 {
 }
 

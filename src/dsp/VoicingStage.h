@@ -34,7 +34,6 @@ public:
     float makeUpAmount = 0.0f;
 
 private:
-    stk::DSPHost& host;
     VoicingSaturator voicingSaturator;
     DualSaturator dualSaturator;
     float stagingOffset = 0.0f;
