@@ -93,3 +93,40 @@ void BandFilter::process (double* const* channels, int channelCount, int numSamp
 
     filters[0].snapState();
 }
+
+void BandFilter::processSeries (BandFilter* const* bands, int count, juce::dsp::AudioBlock<double>& block) noexcept
+{
+    const int numSamples = (int) block.getNumSamples();
+    if (count <= 0 || numSamples <= 0 || block.getNumChannels() == 0)
+        return;
+
+    if (block.getNumChannels() < 2)
+    {
+        for (int b = 0; b < count; ++b)
+            bands[b]->process (block);
+        return;
+    }
+
+    constexpr int capacity = 16;
+    SmoothedIIRFilter* lefts[capacity];
+    SmoothedIIRFilter* rights[capacity];
+
+    for (int first = 0; first < count; first += capacity)
+    {
+        const int n = juce::jmin (capacity, count - first);
+        for (int b = 0; b < n; ++b)
+        {
+            lefts[b] = &bands[first + b]->filters[0];
+            rights[b] = &bands[first + b]->filters[1];
+        }
+
+        SmoothedIIRFilter::processPairsInSeries (lefts, rights, n, block.getChannelPointer (0),
+                                                 block.getChannelPointer (1), numSamples);
+
+        for (int b = 0; b < n; ++b)
+        {
+            lefts[b]->snapState();
+            rights[b]->snapState();
+        }
+    }
+}

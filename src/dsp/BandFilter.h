@@ -30,6 +30,10 @@ public:
     void process (juce::dsp::AudioBlock<double>& block) noexcept;
     void process (double* const* channels, int numChannels, int numSamples) noexcept;
 
+    // Several bands in series over the same block, each processing as its own process
+    // call would; the channel pair runs through them together.
+    static void processSeries (BandFilter* const* bands, int count, juce::dsp::AudioBlock<double>& block) noexcept;
+
     int getBandIndex() const noexcept { return band; }
 
     // The frequency limit, as a fraction of the filter's rate.

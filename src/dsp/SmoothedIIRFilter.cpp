@@ -71,62 +71,93 @@ enum class Glide
     checked    // gliding with the snap test
 };
 
-// `linked` when b1 and a1 share target and applied value, as in every peaking design,
-// so one glide serves both.
-template <Glide mode, bool linked, typename Lane, typename IO>
-void runBiquad (Biquad<Lane>& f, int numSamples, const IO& io) noexcept
+// Up to `count` filters in series over the same samples, each sample through all of
+// them before the next: their recursions are independent, so they overlap in the
+// processor instead of each waiting on its own. `linked` when every filter's b1 and a1
+// share target and applied value, as in every peaking design, so one glide serves both.
+template <int count, Glide mode, bool linked, typename Lane, typename IO>
+void runSeries (Biquad<Lane>* f, int numSamples, const IO& io) noexcept
 {
     constexpr bool snap = mode == Glide::checked;
-    Lane b0 = f.applied[0], b1 = f.applied[1], b2 = f.applied[2], a1 = f.applied[3], a2 = f.applied[4];
-    const Lane tb0 = f.target[0], tb1 = f.target[1], tb2 = f.target[2], ta1 = f.target[3], ta2 = f.target[4];
-    const Lane step = f.step, minimum = f.minimum;
-    Lane s0 = f.s0, s1 = f.s1;
+    Lane b0[count], b1[count], b2[count], a1[count], a2[count];
+    Lane tb0[count], tb1[count], tb2[count], ta1[count], ta2[count];
+    Lane s0[count], s1[count];
+
+    for (int k = 0; k < count; ++k)
+    {
+        b0[k] = f[k].applied[0], b1[k] = f[k].applied[1], b2[k] = f[k].applied[2];
+        a1[k] = f[k].applied[3], a2[k] = f[k].applied[4];
+        tb0[k] = f[k].target[0], tb1[k] = f[k].target[1], tb2[k] = f[k].target[2];
+        ta1[k] = f[k].target[3], ta2[k] = f[k].target[4];
+        s0[k] = f[k].s0, s1[k] = f[k].s1;
+    }
+
+    const Lane step = f[0].step, minimum = f[0].minimum;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if constexpr (mode != Glide::none)
+        Lane x = io.load (i);
+
+        for (int k = 0; k < count; ++k)
         {
-            b0 = glide<snap> (b0, tb0, step, minimum);
-            b1 = glide<snap> (b1, tb1, step, minimum);
-            b2 = glide<snap> (b2, tb2, step, minimum);
-            if constexpr (linked)
-                a1 = b1;
-            else
-                a1 = glide<snap> (a1, ta1, step, minimum);
-            a2 = glide<snap> (a2, ta2, step, minimum);
+            if constexpr (mode != Glide::none)
+            {
+                b0[k] = glide<snap> (b0[k], tb0[k], step, minimum);
+                b1[k] = glide<snap> (b1[k], tb1[k], step, minimum);
+                b2[k] = glide<snap> (b2[k], tb2[k], step, minimum);
+                if constexpr (linked)
+                    a1[k] = b1[k];
+                else
+                    a1[k] = glide<snap> (a1[k], ta1[k], step, minimum);
+                a2[k] = glide<snap> (a2[k], ta2[k], step, minimum);
+            }
+
+            const Lane y = b0[k] * x + s0[k];
+            s0[k] = b1[k] * x - a1[k] * y + s1[k];
+            s1[k] = b2[k] * x - a2[k] * y;
+            x = y;
         }
 
-        const Lane x = io.load (i);
-        const Lane y = b0 * x + s0;
-        s0 = b1 * x - a1 * y + s1;
-        s1 = b2 * x - a2 * y;
-        io.store (i, y);
+        io.store (i, x);
     }
 
-    f.applied[0] = b0;
-    f.applied[1] = b1;
-    f.applied[2] = b2;
-    f.applied[3] = a1;
-    f.applied[4] = a2;
-    f.s0 = s0;
-    f.s1 = s1;
+    for (int k = 0; k < count; ++k)
+    {
+        f[k].applied[0] = b0[k], f[k].applied[1] = b1[k], f[k].applied[2] = b2[k];
+        f[k].applied[3] = a1[k], f[k].applied[4] = a2[k];
+        f[k].s0 = s0[k], f[k].s1 = s1[k];
+    }
 }
 
-template <Glide mode, typename Lane, typename IO>
-void runBiquad (Biquad<Lane>& f, bool linked, int numSamples, const IO& io) noexcept
+constexpr int maximumSeries = 3;
+
+template <int count, typename Lane, typename IO>
+void runSeries (Biquad<Lane>* f, Glide mode, bool linked, int numSamples, const IO& io) noexcept
 {
-    if (linked)
-        runBiquad<mode, true> (f, numSamples, io);
+    switch (mode)
+    {
+        case Glide::none: runSeries<count, Glide::none, false> (f, numSamples, io); break;
+        case Glide::unchecked:
+            linked ? runSeries<count, Glide::unchecked, true> (f, numSamples, io)
+                   : runSeries<count, Glide::unchecked, false> (f, numSamples, io);
+            break;
+        case Glide::checked:
+            linked ? runSeries<count, Glide::checked, true> (f, numSamples, io)
+                   : runSeries<count, Glide::checked, false> (f, numSamples, io);
+            break;
+    }
+}
+
+template <typename Lane, typename IO>
+void runSeries (Biquad<Lane>* f, int count, Glide mode, bool linked, int numSamples, const IO& io) noexcept
+{
+    if (count == 1)
+        runSeries<1> (f, mode, linked, numSamples, io);
+    else if (count == 2)
+        runSeries<2> (f, mode, linked, numSamples, io);
     else
-        runBiquad<mode, false> (f, numSamples, io);
+        runSeries<3> (f, mode, linked, numSamples, io);
 }
-
-// How a block of one or two channels will be run.
-struct Plan
-{
-    bool identity = false; // flat and silent: the output is the input
-    bool linked = false;
-};
 
 // A flat filter (b0 = 1, b1 = a1, b2 = a2, applied and target alike) with zero state
 // gives y = x exactly and keeps its state at exact zeros, whatever the gliding values.
@@ -136,18 +167,9 @@ bool isFlatAndSilent (const Biquad<double>& b) noexcept
            && b.target[1] == b.target[3] && b.applied[2] == b.applied[4] && b.target[2] == b.target[4];
 }
 
-Plan planBlock (const Biquad<double>* lanes, int numLanes) noexcept
+bool isLinked (const Biquad<double>& b) noexcept
 {
-    Plan plan { true, true };
-
-    for (int l = 0; l < numLanes; ++l)
-    {
-        const auto& b = lanes[l];
-        plan.identity = plan.identity && isFlatAndSilent (b);
-        plan.linked = plan.linked && b.applied[1] == b.applied[3] && b.target[1] == b.target[3];
-    }
-
-    return plan;
+    return b.applied[1] == b.applied[3] && b.target[1] == b.target[3];
 }
 
 inline int numLanes (double) noexcept { return 1; }
@@ -188,31 +210,35 @@ int stepsBeforeSnap (const Biquad<Lane>& f, double inverseLogDecay, int limit) n
 
 // Runs the block in stretches: without the snap test while nothing can snap, with it
 // for the few samples around each snap, and without any glide once all have landed.
+// A glide step on a value already at its target leaves it exactly there, so filters of
+// the series that do not glide can share any stretch.
 template <typename Lane, typename IO>
-void runPlanned (Biquad<Lane>& f, const Plan& plan, int numSamples, const IO& io) noexcept
+void runPlanned (Biquad<Lane>* f, int count, bool linked, int numSamples, const IO& io) noexcept
 {
-    const double inverseLogDecay = 1.0 / std::log1p (-lane (f.step, 0));
+    const double inverseLogDecay = 1.0 / std::log1p (-lane (f[0].step, 0));
     constexpr int checkedStretch = 4;
 
     for (int done = 0; done < numSamples;)
     {
         const int remaining = numSamples - done;
-        const int safe = stepsBeforeSnap (f, inverseLogDecay, remaining);
         const auto part = io.from (done);
+        int safe = -1;
+
+        for (int k = 0; k < count; ++k)
+        {
+            const int steps = stepsBeforeSnap (f[k], inverseLogDecay, remaining);
+            if (steps >= 0)
+                safe = safe < 0 ? steps : juce::jmin (safe, steps);
+        }
 
         if (safe < 0)
         {
-            runBiquad<Glide::none> (f, plan.linked, remaining, part);
+            runSeries (f, count, Glide::none, linked, remaining, part);
             return;
         }
 
         const int length = safe > 0 ? safe : juce::jmin (checkedStretch, remaining);
-
-        if (safe > 0)
-            runBiquad<Glide::unchecked> (f, plan.linked, length, part);
-        else
-            runBiquad<Glide::checked> (f, plan.linked, length, part);
-
+        runSeries (f, count, safe > 0 ? Glide::unchecked : Glide::checked, linked, length, part);
         done += length;
     }
 }
@@ -312,13 +338,11 @@ void SmoothedIIRFilter::process (double* samples, int numSamples) noexcept
 
     Biquad<double> b;
     loadBiquad (*this, b);
-    const double decay = decayOver (b, numSamples);
-    const auto plan = planBlock (&b, 1);
 
-    if (plan.identity)
-        advanceFlat (b, decay);
+    if (isFlatAndSilent (b))
+        advanceFlat (b, decayOver (b, numSamples));
     else
-        runPlanned (b, plan, numSamples, MonoIO { samples });
+        runPlanned (&b, 1, isLinked (b), numSamples, MonoIO { samples });
 
     storeBiquad (*this, b);
 }
@@ -332,54 +356,105 @@ bool SmoothedIIRFilter::canRunAsPair (const SmoothedIIRFilter& other) const noex
 void SmoothedIIRFilter::processPair (SmoothedIIRFilter& left, SmoothedIIRFilter& right, double* leftSamples,
                                      double* rightSamples, int numSamples) noexcept
 {
-    for (auto* f : { &left, &right })
-        if (f->stateSize != f->getOrder())
-            f->reset();
+    SmoothedIIRFilter* lefts[] = { &left };
+    SmoothedIIRFilter* rights[] = { &right };
+    processPairsInSeries (lefts, rights, 1, leftSamples, rightSamples, numSamples);
+}
 
-    if (! left.canRunAsPair (right))
+void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, SmoothedIIRFilter* const* rights,
+                                              int count, double* leftSamples, double* rightSamples,
+                                              int numSamples) noexcept
+{
+    if (count <= 0 || numSamples <= 0)
+        return;
+
+    bool paired = true;
+    for (int k = 0; k < count; ++k)
     {
-        left.process (leftSamples, numSamples);
-        right.process (rightSamples, numSamples);
+        for (auto* f : { lefts[k], rights[k] })
+            if (f->stateSize != f->getOrder())
+                f->reset();
+
+        paired = paired && lefts[k]->canRunAsPair (*rights[k]) && lefts[k]->canRunAsPair (*lefts[0]);
+    }
+
+    if (! paired)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            lefts[k]->process (leftSamples, numSamples);
+            rights[k]->process (rightSamples, numSamples);
+        }
         return;
     }
 
-    Biquad<double> lanes[2];
-    loadBiquad (left, lanes[0]);
-    loadBiquad (right, lanes[1]);
-    const double decay = decayOver (lanes[0], numSamples);
-    const auto plan = planBlock (lanes, 2);
+    constexpr int capacity = 16;
+    Biquad<Pair> series[capacity];
+    int members[capacity];
+    int running = 0;
+    bool linked = true;
+    const double decay = std::pow (1.0 - lefts[0]->smoothers[0].step, (double) numSamples);
 
-    if (plan.identity)
-    {
-        for (auto& b : lanes)
-            advanceFlat (b, decay);
-    }
-    else
-    {
-        Biquad<Pair> p;
-        for (int k = 0; k < 5; ++k)
+    auto flush = [&] {
+        for (int first = 0; first < running; first += maximumSeries)
+            runPlanned (series + first, juce::jmin (maximumSeries, running - first), linked, numSamples,
+                        PairIO { leftSamples, rightSamples });
+
+        for (int m = 0; m < running; ++m)
         {
-            p.applied[k] = Pair { lanes[0].applied[k], lanes[1].applied[k] };
-            p.target[k] = Pair { lanes[0].target[k], lanes[1].target[k] };
+            for (int l = 0; l < 2; ++l)
+            {
+                Biquad<double> b;
+                for (int k = 0; k < 5; ++k)
+                {
+                    b.applied[k] = series[m].applied[k][l];
+                    b.target[k] = series[m].target[k][l];
+                }
+                b.s0 = series[m].s0[l];
+                b.s1 = series[m].s1[l];
+                storeBiquad (l == 0 ? *lefts[members[m]] : *rights[members[m]], b);
+            }
+        }
+
+        running = 0;
+        linked = true;
+    };
+
+    for (int k = 0; k < count; ++k)
+    {
+        Biquad<double> lanes[2];
+        loadBiquad (*lefts[k], lanes[0]);
+        loadBiquad (*rights[k], lanes[1]);
+
+        // A flat, silent band leaves the samples exactly as they are: only its glide moves.
+        if (isFlatAndSilent (lanes[0]) && isFlatAndSilent (lanes[1]))
+        {
+            for (auto& b : lanes)
+                advanceFlat (b, decay);
+            storeBiquad (*lefts[k], lanes[0]);
+            storeBiquad (*rights[k], lanes[1]);
+            continue;
+        }
+
+        if (running == capacity)
+            flush();
+
+        auto& p = series[running];
+        for (int c = 0; c < 5; ++c)
+        {
+            p.applied[c] = Pair { lanes[0].applied[c], lanes[1].applied[c] };
+            p.target[c] = Pair { lanes[0].target[c], lanes[1].target[c] };
         }
         p.s0 = Pair { lanes[0].s0, lanes[1].s0 };
         p.s1 = Pair { lanes[0].s1, lanes[1].s1 };
         p.step = Pair { lanes[0].step, lanes[0].step };
         p.minimum = Pair { lanes[0].minimum, lanes[0].minimum };
 
-        runPlanned (p, plan, numSamples, PairIO { leftSamples, rightSamples });
-
-        for (int l = 0; l < 2; ++l)
-        {
-            for (int k = 0; k < 5; ++k)
-                lanes[l].applied[k] = p.applied[k][l];
-            lanes[l].s0 = p.s0[l];
-            lanes[l].s1 = p.s1[l];
-        }
+        linked = linked && isLinked (lanes[0]) && isLinked (lanes[1]);
+        members[running++] = k;
     }
 
-    storeBiquad (left, lanes[0]);
-    storeBiquad (right, lanes[1]);
+    flush();
 }
 
 void SmoothedIIRFilter::processGeneric (double* samples, int numSamples) noexcept

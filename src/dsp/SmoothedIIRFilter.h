@@ -37,6 +37,11 @@ public:
     static void processPair (SmoothedIIRFilter& left, SmoothedIIRFilter& right, double* leftSamples,
                              double* rightSamples, int numSamples) noexcept;
 
+    // Second-order filter pairs in series over a channel pair (pair k = lefts[k] and
+    // rights[k]), same samples as running the pairs one after the other.
+    static void processPairsInSeries (SmoothedIIRFilter* const* lefts, SmoothedIIRFilter* const* rights, int count,
+                                      double* leftSamples, double* rightSamples, int numSamples) noexcept;
+
     // Clears state values within +/-1e-8 (and anything not finite), so decaying tails end
     // in exact zeros instead of denormals, and one bad sample cannot poison the filter.
     void snapState() noexcept;

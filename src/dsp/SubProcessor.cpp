@@ -285,9 +285,14 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
 
 void SubProcessor::processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept
 {
+    BandFilter* active[numBands];
+    int count = 0;
+
     for (int b = firstBand; b < endBand; ++b)
         if (bandActiveValues.get (b) != 0.0f)
-            bandFilterPairs[(size_t) b]->process (block);
+            active[count++] = bandFilterPairs[(size_t) b].get();
+
+    BandFilter::processSeries (active, count, block);
 }
 
 void SubProcessor::oversampledBandsTask (juce::dsp::AudioBlock<double>& block) noexcept

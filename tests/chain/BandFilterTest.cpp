@@ -212,3 +212,74 @@ TEST (BandFilter, StatesSnapToZeroAndRecoverFromNonFiniteInput)
         EXPECT_EQ (f.state[1], 0.0);
     }
 }
+
+TEST (BandFilter, SeriesGivesTheSameSamplesAsBandAfterBand)
+{
+    // Mixed bands: flat ones, gliding ones, and re-tunes between blocks so snaps land
+    // inside blocks.
+    const double rate = 96000.0;
+    std::vector<BandFilter> fused, single;
+    const float gains[] = { 1.0f, 4.0f, 0.2f, 1.0f, 1.7f };
+    for (int b = 0; b < 5; ++b)
+    {
+        auto band = tunedBand (rate, 500.0f * (float) (b + 1), 0.3f + 0.1f * (float) b, 0.0f);
+        band.gain = { gains[b], gains[b] == 1.0f ? 1.0f : gains[b] * 1.001f };
+        band.recompute();
+        fused.push_back (band);
+        single.push_back (band);
+    }
+
+    juce::Random random (77);
+    for (int block = 0; block < 40; ++block)
+    {
+        if (block % 7 == 3)
+        {
+            const int b = random.nextInt (5);
+            for (auto* set : { &fused, &single })
+            {
+                (*set)[(size_t) b].q[1] *= 1.0015f;
+                (*set)[(size_t) b].recompute();
+            }
+        }
+
+        auto a = makeNoise (2, 512, 100 + block);
+        auto b = a;
+        juce::dsp::AudioBlock<double> view (a);
+        BandFilter* bands[5];
+        for (int k = 0; k < 5; ++k)
+            bands[k] = &fused[(size_t) k];
+        BandFilter::processSeries (bands, 5, view);
+
+        for (auto& band : single)
+            band.process (b);
+
+        ASSERT_TRUE (chaintest::bitIdentical (a, b)) << "block " << block;
+    }
+
+    for (int k = 0; k < 5; ++k)
+        for (int c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (fused[(size_t) k].filters[(size_t) c].state, single[(size_t) k].filters[(size_t) c].state);
+            for (int s = 0; s < SmoothedIIRFilter::numSmoothers; ++s)
+                EXPECT_EQ (fused[(size_t) k].filters[(size_t) c].smoothers[(size_t) s].current,
+                           single[(size_t) k].filters[(size_t) c].smoothers[(size_t) s].current);
+        }
+}
+
+TEST (BandFilter, FlatBandPassesExactlyWhileItsCoefficientsGlide)
+{
+    auto band = tunedBand (48000, 1000, 0.71f, 0.0f);
+    auto input = makeNoise (2, 700, 31);
+    auto output = input;
+    band.process (output);
+    EXPECT_TRUE (chaintest::bitIdentical (output, input));
+
+    // The glide still moved as the per-sample rule would have moved it.
+    MSmoother reference;
+    reference.setSampleRate (48000);
+    reference.current = 0.0;
+    for (int i = 0; i < 700; ++i)
+        reference.next (band.filters[0].coefficients[1]);
+    EXPECT_NEAR (band.filters[0].smoothers[1].current, reference.current, 1.0e-12);
+    EXPECT_EQ (band.filters[0].smoothers[4].current, band.filters[0].smoothers[1].current);
+}
