@@ -16,11 +16,6 @@ constexpr juce::uint32 responseBlockSize = 2048;
 constexpr int maximumViewChannels = 31;
 
 constexpr int firstOversampledBand = 7;
-
-int indexIn (const juce::StringArray& ids, const juce::String& id) noexcept
-{
-    return ids.indexOf (id);
-}
 } // namespace
 
 SubProcessor::SubProcessor (stk::DSPHost& host, int index)
@@ -81,98 +76,77 @@ void SubProcessor::prepare (juce::dsp::ProcessSpec& spec)
 void SubProcessor::parameterChanged (const juce::String& id, float value)
 {
     namespace ids = k822::ids;
-    int n = -1;
 
-    if (id == ids::scale)
+    struct Single
     {
-        scaleValue.exchange (value);
-        markPending (pendingScale);
-    }
-    else if (id == ids::mainOut)
+        const juce::String& id;
+        std::atomic<float> SubProcessor::*value;
+        unsigned pending;
+    };
+
+    struct Listed
     {
-        mainOutValue.exchange (value);
-        markPending (pendingMainOut);
-    }
-    else if (id == ids::drive)
+        const juce::StringArray& ids;
+        AtomicArray<float, numBands> SubProcessor::*bands;
+        AtomicArray<float, numEngines> SubProcessor::*engines;
+        unsigned pending;
+    };
+
+    // Tested in this order; the first match takes the value.
+    static const Single singles[] = {
+        { ids::scale, &SubProcessor::scaleValue, pendingScale },
+        { ids::mainOut, &SubProcessor::mainOutValue, pendingMainOut },
+        { ids::drive, &SubProcessor::driveValue, pendingDrive },
+        { ids::bypass, &SubProcessor::bypassValue, 0 },
+        { ids::polarity, &SubProcessor::polarityValue, 0 },
+        { ids::voicing, &SubProcessor::voicingValue, pendingVoicing },
+        { ids::voicingSat, &SubProcessor::voicingSatValue, pendingVoicingSat },
+        { ids::eqSat, &SubProcessor::eqSatValue, pendingEqSat },
+        // Eq Multi reaches the bands at their next refresh.
+        { ids::eqMulti, &SubProcessor::eqMultiValue, 0 },
+        { ids::driveMulti, &SubProcessor::driveMultiValue, pendingDrive },
+        { ids::matrixMode, &SubProcessor::matrixModeValue, 0 },
+        { ids::matrixSolo, &SubProcessor::matrixSoloValue, 0 },
+        { ids::trimIn, &SubProcessor::trimInValue, pendingTrimIn },
+        { ids::trimOut, &SubProcessor::trimOutValue, pendingTrimOut },
+    };
+
+    // Band values wait for each band's next drift refresh.
+    static const Listed lists[] = {
+        { ids::driveAmountIds, nullptr, &SubProcessor::driveAmountValues, pendingDrive },
+        { ids::driveEngineActiveIds, nullptr, &SubProcessor::driveEngineActiveValues, pendingDrive },
+        { ids::bandActiveIds, &SubProcessor::bandActiveValues, nullptr, 0 },
+        { k822::bandMinQIds, &SubProcessor::bandMinQ, nullptr, 0 },
+        { k822::bandMaxQIds, &SubProcessor::bandMaxQ, nullptr, 0 },
+        { k822::bandGainIds, &SubProcessor::bandGain, nullptr, 0 },
+        { k822::bandLinkIds, &SubProcessor::bandLink, nullptr, 0 },
+    };
+
+    for (const auto& single : singles)
     {
-        driveValue.exchange (value);
-        markPending (pendingDrive);
-    }
-    else if (id == ids::bypass)
-    {
-        bypassValue.exchange (value);
-    }
-    else if (id == ids::polarity)
-    {
-        polarityValue.exchange (value);
-    }
-    else if (id == ids::voicing)
-    {
-        voicingValue.exchange (VoicingStage::mapVoicingControl (value));
-        markPending (pendingVoicing);
-    }
-    else if (id == ids::voicingSat)
-    {
-        voicingSatValue.exchange (value);
-        markPending (pendingVoicingSat);
-    }
-    else if (id == ids::eqSat)
-    {
-        eqSatValue.exchange (value);
-        markPending (pendingEqSat);
-    }
-    else if ((n = indexIn (ids::driveAmountIds, id)) >= 0)
-    {
-        driveAmountValues.exchange (n, value);
-        markPending (pendingDrive);
-    }
-    else if ((n = indexIn (ids::driveEngineActiveIds, id)) >= 0)
-    {
-        driveEngineActiveValues.exchange (n, value);
-        markPending (pendingDrive);
-    }
-    else if ((n = indexIn (ids::bandActiveIds, id)) >= 0)
-    {
-        bandActiveValues.exchange (n, value);
-    }
-    else if (id == ids::eqMulti)
-    {
-        // The bands take the multiplier up at their next refresh.
-        eqMultiValue.exchange (value);
-    }
-    else if (id == ids::driveMulti)
-    {
-        driveMultiValue.exchange (value);
-        markPending (pendingDrive);
-    }
-    else if (id == ids::matrixMode)
-    {
-        matrixModeValue.exchange (value);
-    }
-    else if (id == ids::matrixSolo)
-    {
-        matrixSoloValue.exchange (value);
-    }
-    else if (id == ids::trimIn)
-    {
-        trimInValue.exchange (value);
-        markPending (pendingTrimIn);
-    }
-    else if (id == ids::trimOut)
-    {
-        trimOutValue.exchange (value);
-        markPending (pendingTrimOut);
+        if (id == single.id)
+        {
+            (this->*single.value).exchange (single.value == &SubProcessor::voicingValue
+                                                ? VoicingStage::mapVoicingControl (value)
+                                                : value);
+            markPending (single.pending);
+            return;
+        }
     }
 
-    // Band values are taken up by each band's next drift refresh.
-    if ((n = indexIn (k822::bandMinQIds, id)) >= 0)
-        bandMinQ.exchange (n, value);
-    if ((n = indexIn (k822::bandMaxQIds, id)) >= 0)
-        bandMaxQ.exchange (n, value);
-    if ((n = indexIn (k822::bandGainIds, id)) >= 0)
-        bandGain.exchange (n, value);
-    if ((n = indexIn (k822::bandLinkIds, id)) >= 0)
-        bandLink.exchange (n, value);
+    for (const auto& list : lists)
+    {
+        const int n = list.ids.indexOf (id);
+        if (n < 0)
+            continue;
+
+        if (list.bands != nullptr)
+            (this->*list.bands).exchange (n, value);
+        else
+            (this->*list.engines).exchange (n, value);
+
+        markPending (list.pending);
+    }
 }
 
 double SubProcessor::decibelsToGain (float db) noexcept

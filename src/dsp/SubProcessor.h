@@ -157,7 +157,11 @@ private:
         pendingSaturation = pendingDrive | pendingVoicing | pendingVoicingSat | pendingEqSat
     };
 
-    void markPending (unsigned bits) noexcept { pendingChanges.fetch_or (bits); }
+    void markPending (unsigned bits) noexcept
+    {
+        if (bits != 0)
+            pendingChanges.fetch_or (bits);
+    }
     void applyPendingChanges() noexcept;
     void processPiece (juce::AudioBuffer<double>& piece) noexcept;
     void processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace
 {
 using chaintest::bitIdentical;
@@ -277,5 +280,56 @@ TEST (ChainStages, ProcessingAllocatesNothing)
         }
         rig.process (oversized);
         EXPECT_EQ (guard.allocations(), 0u) << index;
+    }
+}
+
+TEST (ChainStages, EveryParameterLandsInItsCopy)
+{
+    namespace ids = k822::ids;
+    stk::DSPHost host;
+    SubProcessor c (host, 0);
+
+    struct Case { juce::String id; std::function<float()> read; };
+    const std::vector<Case> cases {
+        { ids::bypass, [&] { return c.bypassValue.load(); } },
+        { ids::polarity, [&] { return c.polarityValue.load(); } },
+        { ids::mainOut, [&] { return c.mainOutValue.load(); } },
+        { ids::drive, [&] { return c.driveValue.load(); } },
+        { ids::scale, [&] { return c.scaleValue.load(); } },
+        { ids::voicingSat, [&] { return c.voicingSatValue.load(); } },
+        { ids::eqSat, [&] { return c.eqSatValue.load(); } },
+        { ids::eqMulti, [&] { return c.eqMultiValue.load(); } },
+        { ids::driveMulti, [&] { return c.driveMultiValue.load(); } },
+        { ids::matrixMode, [&] { return c.matrixModeValue.load(); } },
+        { ids::matrixSolo, [&] { return c.matrixSoloValue.load(); } },
+        { ids::trimIn, [&] { return c.trimInValue.load(); } },
+        { ids::trimOut, [&] { return c.trimOutValue.load(); } },
+        { ids::driveAmountIds[3], [&] { return c.driveAmountValues.get (3); } },
+        { ids::driveEngineActiveIds[5], [&] { return c.driveEngineActiveValues.get (5); } },
+        { ids::bandActiveIds[9], [&] { return c.bandActiveValues.get (9); } },
+        { k822::bandGainIds[0], [&] { return c.bandGain.get (0); } },
+        { k822::bandMinQIds[4], [&] { return c.bandMinQ.get (4); } },
+        { k822::bandMaxQIds[7], [&] { return c.bandMaxQ.get (7); } },
+        { k822::bandLinkIds[2], [&] { return c.bandLink.get (2); } },
+    };
+
+    for (const auto& t : cases)
+    {
+        c.parameterChanged (t.id, 0.625f);
+        EXPECT_EQ (t.read(), 0.625f) << t.id;
+    }
+
+    // Ids without effect on the chain change nothing.
+    for (const auto& id : { ids::infoDump, ids::flipEq, ids::linkMin, ids::linkMax, ids::linkGain })
+        c.parameterChanged (id, 9.0f);
+    for (const auto& t : cases)
+        EXPECT_EQ (t.read(), 0.625f) << t.id;
+
+    // Voicing is stored mapped: 0 to -1, (0, 6] onto (-1, 6], [-6, 0) onto [-6, -1).
+    struct Voicing { float control, stored; };
+    for (const auto& v : { Voicing { 0, -1 }, Voicing { 6, 6 }, Voicing { 3, 2.5f }, Voicing { -6, -6 }, Voicing { -3, -3.5f } })
+    {
+        c.parameterChanged (ids::voicing, v.control);
+        EXPECT_FLOAT_EQ (c.voicingValue.load(), v.stored) << v.control;
     }
 }
