@@ -209,6 +209,9 @@ TEST_F (ResourceTest, GeneratorIsDeterministicAndItsOutputIsWhatIsEmbedded)
         if (! process.start (args, juce::ChildProcess::wantStdErr))
             return juce::String ("cannot start");
         const auto errors = process.readAllProcessOutput();
+        // The pipe can close before the process has exited; only then is its code known.
+        if (! process.waitForProcessToFinish (120000))
+            return juce::String ("timed out");
         return process.getExitCode() == 0 ? juce::String() : errors + " (exit " + juce::String (process.getExitCode()) + ")";
     };
 
@@ -252,6 +255,7 @@ TEST_F (ResourceTest, GeneratorRefusesToRunWithoutItsFonts)
     ASSERT_TRUE (process.start (juce::StringArray { K822_ARTWORK_TOOL, "--fonts", out.getFile().getFullPathName(), out.getFile().getFullPathName() },
                                 juce::ChildProcess::wantStdErr));
     process.readAllProcessOutput();
+    ASSERT_TRUE (process.waitForProcessToFinish (60000));
     EXPECT_NE (process.getExitCode(), 0u);
     EXPECT_FALSE (out.getFile().exists());
 }
