@@ -59,11 +59,12 @@ TEST_F (ProcessorTest, BandSixAtFullBoostReadsFourteenDecibelsNearOneKilohertz)
     const auto again = p->irProcessor.getMagnitudes();
 
     ASSERT_EQ (boosted.size(), 1024u);
-    // The whole chain is measured, saturation stages included, which take off a little
-    // of a full boost.
-    EXPECT_NEAR (dbAtBinNear (boosted, 1000.0, 44100.0) - dbAtBinNear (flat, 1000.0, 44100.0), 14.0, 0.5);
-    // Far from the band the chain stays flat.
-    EXPECT_NEAR (dbAtBinNear (boosted, 15000.0, 44100.0) - dbAtBinNear (flat, 15000.0, 44100.0), 0.0, 0.5);
+    // Against the flat measurement the band's boost is exact at the bin nearest 1 kHz
+    // (990.5 Hz, a hundredth of a dB inside the peak).
+    EXPECT_NEAR (dbAtBinNear (boosted, 1000.0, 44100.0) - dbAtBinNear (flat, 1000.0, 44100.0), 14.0, 0.02);
+    // An octave away the bell is down to about half its boost, and far away it is flat.
+    EXPECT_NEAR (dbAtBinNear (boosted, 500.0, 44100.0) - dbAtBinNear (flat, 500.0, 44100.0), 6.5, 0.2);
+    EXPECT_NEAR (dbAtBinNear (boosted, 15000.0, 44100.0) - dbAtBinNear (flat, 15000.0, 44100.0), 0.0, 0.1);
     EXPECT_EQ (boosted, again);
 }
 
