@@ -16,8 +16,8 @@ public:
 
     explicit BandFilter (int bandIndex) noexcept : band (bandIndex) {}
 
-    // Stores the spec, prepares both channel filters for its rate, recomputes the targets
-    // and clears the state.
+    // Stores rate, block size and channels, prepares both channel filters for the rate,
+    // recomputes the targets and clears the state.
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
 
     // Both channels' target coefficients from frequency, Q and gain. A design that does

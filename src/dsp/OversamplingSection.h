@@ -14,7 +14,7 @@ class OversamplingSection
 public:
     OversamplingSection();
 
-    // Sizes everything for the spec's maximum block (which process must not exceed) and
+    // Sizes everything for the maximum block size (which process must not exceed) and
     // re-derives the latency; the bypass delay follows it when it changed.
     void prepare (const juce::dsp::ProcessSpec& spec);
 

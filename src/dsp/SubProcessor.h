@@ -47,8 +47,8 @@ public:
     SubProcessor (stk::DSPHost& host, int index);
     ~SubProcessor();
 
-    // Chain 1 raises the spec's maximum block size to (at least) 2048, and the caller's
-    // spec keeps it.
+    // Chain 1 raises the maximum block size to (at least) 2048, and the caller's
+    // ProcessSpec keeps that value.
     void prepare (juce::dsp::ProcessSpec& spec);
 
     // In place, mono or stereo (filters and saturators on channels 0 and 1 only). A block
