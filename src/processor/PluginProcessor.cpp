@@ -416,7 +416,11 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         if (xml->getTagName().equalsIgnoreCase (k822::stateTypeName))
         {
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+            // A root accepted in another letter case is stored under the state's own
+            // type, so what is saved next is always "K822".
+            juce::ValueTree restored (k822::stateTypeName);
+            restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+            apvts.replaceState (restored);
             stateTouched = true;
         }
     }

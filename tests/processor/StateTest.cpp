@@ -145,6 +145,9 @@ TEST_F (ProcessorTest, RootTagInOtherLetterCaseIsAccepted)
     p.setStateInformation (lower.getData(), (int) lower.getSize());
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue (k822::ids::mainOut)->load(), 3.0f);
     EXPECT_EQ ((int) p.getExtraProperty (k822::keys::ioMeterMode, k822::extraTypeName), 5);
+    // Saved again, the state carries the plug-in's own root.
+    EXPECT_TRUE (xmlOf (stateOf (p)).contains ("<K822>"));
+    EXPECT_EQ (p.apvts.state.getType().toString(), "K822");
 }
 
 TEST_F (ProcessorTest, ReplacingTheStateDropsSettingsTheNewBytesLack)
