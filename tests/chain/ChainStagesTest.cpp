@@ -233,6 +233,35 @@ TEST (ChainStages, MonoBufferAndItsMeters)
     EXPECT_GT (m.readPeak (IOMeterProcessor::inputLeft), -20.0f);
 }
 
+TEST (ChainStages, MonoBufferOnAStereoChainLeavesChannelOneAlone)
+{
+    // The 2x section's own buffer keeps two channels; channel 1 there holds the last
+    // stereo block's audio, which must not drive the upper bands' channel-1 filters.
+    ChainRig rig (0);
+    for (int b = 0; b < 10; ++b)
+        rig.send (k822::bandGainIds[b], 9.0f);
+    auto stereo = makeNoise (2, 512, 40);
+    rig.process (stereo);
+
+    std::vector<SmoothedIIRFilter> before;
+    for (const auto& band : rig.chain->bandFilterPairs)
+        before.push_back (band->filters[1]);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        auto mono = makeNoise (1, 512, 41 + i);
+        rig.process (mono);
+    }
+
+    for (int b = 0; b < 10; ++b)
+    {
+        const auto& now = rig.chain->bandFilterPairs[(size_t) b]->filters[1];
+        EXPECT_EQ (now.state, before[(size_t) b].state) << b;
+        for (int k = 0; k < SmoothedIIRFilter::numSmoothers; ++k)
+            EXPECT_EQ (now.smoothers[(size_t) k].current, before[(size_t) b].smoothers[(size_t) k].current) << b;
+    }
+}
+
 TEST (ChainStages, ResponseChainLeavesTheMetersAlone)
 {
     ChainRig rig (1);
