@@ -108,7 +108,11 @@ TEST (ChainStages, BandSwitchesSkipTheirFilters)
 {
     ChainRig rig (1);
     for (int b = 0; b < 10; ++b)
+    {
+        // A boost, so a band that ran would glide away from its pass-through start.
+        rig.send (k822::bandGainIds[b], 9.0f);
         rig.send (k822::ids::bandActiveIds[b], 0.0f);
+    }
     rig.settle (2);
     for (int b = 0; b < 10; ++b)
         EXPECT_EQ (rig.chain->bandFilterPairs[(size_t) b]->filters[0].smoothers[0].current, 1.0) << b;
