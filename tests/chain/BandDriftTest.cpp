@@ -179,7 +179,11 @@ TEST (BandDrift, DeviationsSetTheChannelsApartOnlyInTheAudioChain)
             {
                 EXPECT_LE (std::abs (f.gain[1] - f.gain[0]) / lin, 0.002f + 1.0e-6f);
                 EXPECT_GE (f.gain[0], lin);
+                // The same draws move the gain as they move the Q.
+                EXPECT_NEAR (f.gain[0] / lin, f.q[0] / q, 1.0e-6f);
+                EXPECT_NEAR (f.gain[1] / lin, f.q[1] / q, 1.0e-6f);
             }
+            EXPECT_NE (f.q[0], f.q[1]);
         }
     }
 }
