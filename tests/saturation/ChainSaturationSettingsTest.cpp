@@ -1,0 +1,132 @@
+#include "dsp/SubProcessor.h"
+#include "processor/Identifiers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+namespace ids = k822::ids;
+
+// A chain prepared at 48 kHz with the neutral values replayed, then one block processed so
+// that the settings have been handed to its stages.
+struct SaturationChain
+{
+    SaturationChain()
+    {
+        host.setSampleRate (48000.0);
+        chain.prepare (spec);
+        for (const auto& id : { ids::drive, ids::voicing, ids::voicingSat, ids::eqSat })
+            chain.parameterChanged (id, 0.0f);
+        block();
+    }
+
+    void send (const juce::String& id, float value) { chain.parameterChanged (id, value); }
+
+    void block (double level = 0.0)
+    {
+        juce::AudioBuffer<double> buffer (2, 512);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (c, i, level * std::sin (0.031 * i + c));
+        chain.process (buffer);
+    }
+
+    float engine (int n) { return chain.driveEngines->getEngine (n).amount; }
+
+    stk::DSPHost host;
+    juce::dsp::ProcessSpec spec { 48000.0, 512, 2 };
+    SubProcessor chain { host, 0 };
+};
+} // namespace
+
+TEST (ChainSaturationSettings, DriveCallSites)
+{
+    SaturationChain s;
+    s.send (ids::driveAmountIds[0], 100.0f);
+    s.block();
+    EXPECT_FLOAT_EQ (s.engine (0), 0.1f);
+
+    s.send (ids::drive, 100.0f);
+    s.block();
+    EXPECT_FLOAT_EQ (s.engine (0), 0.4f);
+    EXPECT_NEAR (s.engine (1), 0.0005f, 1e-8f);
+
+    s.send (ids::driveAmountIds[5], 100.0f);
+    s.send (ids::driveMulti, 50.0f);
+    s.block();
+    EXPECT_FLOAT_EQ (s.engine (5), 1.0f);
+    EXPECT_FLOAT_EQ (s.engine (0), 0.5f);
+
+    s.send (ids::driveEngineActiveIds[0], 0.0f);
+    s.block();
+    EXPECT_NEAR (s.engine (0), 0.0004f, 1e-8f);
+
+    s.chain.controlActive.set (SubProcessor::controlDriveMulti, 0);
+    s.send (ids::driveMulti, 50.0f);
+    s.block();
+    EXPECT_FLOAT_EQ (s.engine (5), 0.81f);
+
+    s.chain.controlActive.set (SubProcessor::controlDriveAmount1 + 5, 0);
+    s.send (ids::driveAmountIds[5], 100.0f);
+    s.block();
+    EXPECT_NEAR (s.engine (5), 0.00081f, 1e-8f);
+
+    s.chain.controlActive.set (SubProcessor::controlDrive, 0);
+    s.send (ids::drive, 100.0f);
+    s.block();
+    for (int n = 0; n < 6; ++n)
+        EXPECT_FLOAT_EQ (s.engine (n), 0.1f) << n;
+}
+
+TEST (ChainSaturationSettings, VoicingAndSaturationCallSites)
+{
+    SaturationChain s;
+    auto& voicing = s.chain.voicingStage;
+    auto& eq = s.chain.eqSaturationStage;
+
+    s.send (ids::voicing, -6.0f);
+    s.send (ids::voicingSat, 100.0f);
+    s.send (ids::eqSat, 72.0f);
+    s.block();
+    EXPECT_NEAR (voicing.getVoicingSaturator().getSecond().amount, 0.01f, 1e-7f);
+    EXPECT_NEAR (voicing.getVoicingSaturator().getCompensationDb(), -0.1f, 1e-6f);
+    EXPECT_FLOAT_EQ (eq.getQuadSaturator().getElement (1).amount, eq.getQuadSaturator().getElement (0).amount);
+    EXPECT_FLOAT_EQ (voicing.getDualSaturator().getFirst().amount, 0.1f);
+    EXPECT_FLOAT_EQ (voicing.makeUpAmount, 0.1f);
+    EXPECT_FLOAT_EQ (eq.amount, 0.72f);
+    EXPECT_FLOAT_EQ (eq.getDualSaturator().getFirst().amount, 0.72f);
+
+    s.chain.controlActive.set (SubProcessor::controlVoicing, 0);
+    s.chain.controlActive.set (SubProcessor::controlVoicingSat, 0);
+    s.chain.controlActive.set (SubProcessor::controlEqSat, 0);
+    s.send (ids::voicing, -6.0f);
+    s.send (ids::voicingSat, 100.0f);
+    s.send (ids::eqSat, 72.0f);
+    s.block();
+    EXPECT_FLOAT_EQ (voicing.getVoicingSaturator().getSecond().amount, 0.19f);
+    EXPECT_FLOAT_EQ (voicing.getVoicingSaturator().getCompensationDb(), -1.7f);
+    EXPECT_NEAR (eq.getQuadSaturator().getElement (1).amount, 0.57f + 0.0671f, 1e-6f);
+    EXPECT_FLOAT_EQ (voicing.getDualSaturator().getFirst().amount, 0.01f);
+    EXPECT_FLOAT_EQ (eq.amount, 0.0f);
+    EXPECT_TRUE (eq.getDualSaturator().getFirst().isPassThrough());
+}
+
+TEST (ChainSaturationSettings, PrepareKeepsSettingsAndTwentyFiveHertz)
+{
+    SaturationChain s;
+    s.send (ids::drive, 100.0f);
+    s.send (ids::driveAmountIds[2], 100.0f);
+    s.send (ids::eqSat, 50.0f);
+    s.block();
+    s.host.setSampleRate (96000.0);
+    juce::dsp::ProcessSpec spec96 { 96000.0, 256, 2 };
+    s.chain.prepare (spec96);
+    s.block();
+    EXPECT_FLOAT_EQ (s.engine (2), 0.7f);
+    EXPECT_FLOAT_EQ (s.chain.eqSaturationStage.amount, 0.5f);
+    const double expected = std::exp (-juce::MathConstants<double>::twoPi * 25.0 / 96000.0);
+    EXPECT_DOUBLE_EQ (s.chain.eqSaturationStage.getQuadSaturator().getElement (3).dcFilter[0].coefficient, expected);
+    EXPECT_DOUBLE_EQ (s.chain.voicingStage.getDualSaturator().getFirst().dcFilter[0].coefficient, expected);
+}
