@@ -95,7 +95,8 @@ void DriveEngines::process (juce::AudioBuffer<double>& buffer) noexcept
     float g = 1.0f;
     if (! (before <= 0.0))
     {
-        // Silence out of the engines, or a non-finite block, keeps the previous gain.
+        // Silence out of the engines, or a non-finite block, holds the gain the previous
+        // block ended on (the glide may still sit at its prepared 0 after silence).
         if (std::isfinite (before) && std::isfinite (after) && after > 0.0)
         {
             const float r = (float) std::min (before / after, (double) maximumCorrection);
@@ -103,8 +104,12 @@ void DriveEngines::process (juce::AudioBuffer<double>& buffer) noexcept
                 autoGain.setCurrentAndTargetValue (r);
             else
                 autoGain.setTargetValue (r);
+            g = autoGain.getCurrentValue();
         }
-        g = autoGain.getCurrentValue();
+        else
+        {
+            g = lastAutoGain;
+        }
     }
 
     if (! buffer.hasBeenCleared())

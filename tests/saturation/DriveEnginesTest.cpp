@@ -218,3 +218,26 @@ TEST (DriveEngines, CorrectionIsCapped)
     EXPECT_EQ (engines.lastAutoGain, DriveEngines::maximumCorrection);
     EXPECT_LT (buffer.getMagnitude (0, 0, 512), 0.64 * DriveEngines::maximumCorrection);
 }
+
+TEST (DriveEngines, UndefinedCorrectionHoldsTheGainLastApplied)
+{
+    // After prepare and a silent block the applied gain is 1 while the glide still sits at
+    // its prepared 0; a block without a defined correction must hold 1, not fade to 0.
+    stk::DSPHost host;
+    host.setSampleRate (48000.0);
+    DriveEngines engines (host);
+    engines.prepare (spec48k);
+    engines.update (allAt (100.0f, 100.0f));
+
+    juce::AudioBuffer<double> buffer (2, 512);
+    buffer.clear();
+    engines.process (buffer);
+    ASSERT_EQ (engines.lastAutoGain, 1.0f);
+
+    fillSteadySine (buffer, 0.7);
+    buffer.setSample (0, 5, std::numeric_limits<double>::quiet_NaN());
+    const double late = buffer.getSample (1, 500);
+    engines.process (buffer);
+    EXPECT_EQ (engines.lastAutoGain, 1.0f);
+    EXPECT_GT (std::abs (buffer.getSample (1, 500)), 0.5 * std::abs (late));
+}
