@@ -8,6 +8,7 @@ SingleChannelSampleFifo<BlockType>::SingleChannelSampleFifo() : ring ((size_t) r
 template <typename BlockType>
 void SingleChannelSampleFifo<BlockType>::prepare()
 {
+    const juce::ScopedLock sl (preparing);
     prepared = false;
     blockSize = preparedBlockSize;
 
@@ -73,6 +74,10 @@ int SingleChannelSampleFifo<BlockType>::getNumCompleteBuffersAvailable() const
 template <typename BlockType>
 bool SingleChannelSampleFifo<BlockType>::getAudioBuffer (BlockType& destination)
 {
+    const juce::ScopedTryLock notPreparing (preparing);
+    if (! notPreparing.isLocked())
+        return false;
+
     int start1, size1, start2, size2;
     ringIndex.prepareToRead (1, start1, size1, start2, size2);
 

@@ -28,7 +28,8 @@ public:
     int getNumCompleteBuffersAvailable() const;
 
     // Moves the oldest complete block into destination; false (destination untouched)
-    // when there is none.
+    // when there is none, or while a preparation on another thread is clearing the
+    // blocks (the reader never waits for it).
     bool getAudioBuffer (BlockType& destination);
 
     int getSize() const noexcept { return blockSize.load(); }
@@ -45,6 +46,8 @@ private:
     BlockType staging;
     std::atomic<bool> prepared { false };
     std::atomic<int> blockSize { 0 };
+    // Held by prepare; the reader only tries it. Never taken on the audio thread.
+    juce::CriticalSection preparing;
 
     JUCE_DECLARE_NON_COPYABLE (SingleChannelSampleFifo)
 };

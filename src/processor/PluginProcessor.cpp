@@ -58,13 +58,14 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     const auto* inputBus = getBus (true, 0);
     const int blockSize = juce::jmax (0, maximumBlockSize);
-    processSpec = { sampleRate, (juce::uint32) blockSize,
-                    (juce::uint32) (inputBus != nullptr ? inputBus->getNumberOfChannels() : 0) };
+    juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize,
+                                  (juce::uint32) (inputBus != nullptr ? inputBus->getNumberOfChannels() : 0) };
+    processSpec.store (spec);
 
     dspHost.setSampleRate (sampleRate);
     dspHost.setRateDivisor (1);
 
-    chain (0).prepare (processSpec);
+    chain (0).prepare (spec);
     if (chain (0).latencySamples.load() != getLatencySamples())
         setLatencySamples (chain (0).latencySamples.load());
 
@@ -585,7 +586,10 @@ void PluginProcessor::stopModifiedTracking()
 
 void PluginProcessor::reportLatencyIfChanged()
 {
-    if (chain (0).latencySamples.load() != getLatencySamples())
+    // A preparation on another thread reports its own latency; meanwhile the chain's
+    // value may already be the new one.
+    const juce::ScopedTryLock notPreparing (preparationLock);
+    if (notPreparing.isLocked() && chain (0).latencySamples.load() != getLatencySamples())
         setLatencySamples (chain (0).latencySamples.load());
 }
 

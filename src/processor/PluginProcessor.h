@@ -7,6 +7,7 @@
 #include "dsp/SmoothedDelayLine.h"
 #include "dsp/SubProcessor.h"
 #include "presets/DefaultPresetStore.h"
+#include "processor/SharedProcessSpec.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -120,7 +121,9 @@ public:
 
     std::atomic<bool> stateChanged { false };
     std::atomic<bool> editorRefreshPending { false };
-    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    // The last preparation, for the editor side: read it whole (load or conversion to
+    // juce::dsp::ProcessSpec), since a host may prepare on another thread meanwhile.
+    SharedProcessSpec processSpec { { 44100.0, 512, 2 } };
     juce::MemoryBlock stateSlotB, stateSlotA;
     int activeStateSlot = 0;
     juce::StringArray parameterIds;

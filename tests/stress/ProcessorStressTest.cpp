@@ -127,3 +127,86 @@ TEST (ProcessorStress, AudioAutomationTimersMeasurementsAndARePrepare)
         ASSERT_TRUE (std::isfinite (m));
 }
 } // namespace
+
+namespace
+{
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        return info;
+    }
+};
+
+bool isOneOf (const juce::dsp::ProcessSpec& s, double rateA, juce::uint32 blockA, double rateB, juce::uint32 blockB)
+{
+    return (s.sampleRate == rateA && s.maximumBlockSize == blockA)
+           || (s.sampleRate == rateB && s.maximumBlockSize == blockB);
+}
+
+// Some hosts prepare from a thread of their own (processing on it in between) while the
+// editor's timers keep running on the message thread: spectrum reads, analysis ticks,
+// the modified-tracking tick, response measurements and the editor's look at the last
+// preparation must neither race with the preparation nor see a mix of two of them.
+TEST (ProcessorStress, PreparationOnAHostThreadWhileTheMessageThreadReads)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    PluginProcessor p;
+    PlayingHead playing;
+    p.setPlayHead (&playing);
+    p.startModifiedTracking();
+
+    std::atomic<bool> hostDone { false };
+    std::thread host ([&] {
+        juce::AudioBuffer<double> d (2, 512);
+        juce::MidiBuffer midi;
+
+        for (int round = 0; round < 30; ++round)
+        {
+            const bool a = round % 2 == 0;
+            p.prepareToPlay (a ? 48000.0 : 44100.0, a ? 512 : 256);
+
+            for (int block = 0; block < 24; ++block)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < d.getNumSamples(); ++i)
+                        d.setSample (c, i, 0.2 * std::sin (0.02 * (block * 512 + i) + c));
+                p.processBlock (d, midi);
+                std::this_thread::sleep_for (std::chrono::microseconds (100));
+            }
+        }
+        hostDone = true;
+    });
+
+    juce::AudioBuffer<float> spectrum;
+    int mixedSpecs = 0, reads = 0;
+
+    while (! hostDone.load())
+    {
+        p.timerCallback (8);
+        p.timerCallback (0);
+        p.measureResponse();
+        while (p.spectrumOutputFifo.getAudioBuffer (spectrum)) {}
+
+        for (int i = 0; i < 50; ++i, ++reads)
+        {
+            const juce::dsp::ProcessSpec seen = p.processSpec;
+            if (! isOneOf (seen, 48000.0, 512, 44100.0, 256) && ! isOneOf (seen, 44100.0, 512, 44100.0, 512))
+                ++mixedSpecs;
+        }
+    }
+
+    host.join();
+    p.stopModifiedTracking();
+    p.setPlayHead (nullptr);
+
+    EXPECT_EQ (mixedSpecs, 0) << "of " << reads << " reads";
+    const juce::dsp::ProcessSpec last = p.processSpec;
+    EXPECT_EQ (last.sampleRate, 44100.0);
+    EXPECT_EQ (last.maximumBlockSize, 256u);
+    EXPECT_EQ (last.numChannels, 2u);
+}
+} // namespace
