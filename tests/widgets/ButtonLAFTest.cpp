@@ -102,11 +102,16 @@ TEST (ButtonLAF, EveryKindCutsItsStripAsItsTableSays)
         }
 
         EXPECT_EQ (look.getOffImage().getBounds(), look.getFrames()[0].getBounds());
+
+        // The frames show this very resource, not another one of the same size.
+        EXPECT_EQ (pixelAddress (look.getFrames()[0]), pixelAddress (embeddedImage (row.identifier)));
     }
 
     // Only the power and flip switches and the step areas carry the pressed overlay.
     for (int kind : { 2, 5, 34 })
-        EXPECT_EQ (LAFs::ButtonLAF (kind, false).getOverlayImage().getWidth(), 184) << kind;
+        EXPECT_EQ (pixelAddress (LAFs::ButtonLAF (kind, false).getOverlayImage()),
+                   pixelAddress (embeddedImage ("K822_aBTN_push_overlay_png")))
+            << kind;
     EXPECT_FALSE (LAFs::ButtonLAF (8, false).getOverlayImage().isValid());
 }
 

@@ -90,16 +90,26 @@ TEST (SliderLAF, EveryKindCutsItsStripAsItsTableSays)
             ASSERT_EQ (f.getWidth(), e.width);
             ASSERT_EQ (f.getHeight(), e.height / row.frames);
         }
+
+        // The frames show this very resource, not another one of the same size.
+        EXPECT_EQ (pixelAddress (look.getFrames()[0]), pixelAddress (embeddedImage (row.identifier)));
     }
 
     // Extra images.
-    for (int kind : { 14, 17 })
+    const auto overlay = pixelAddress (embeddedImage ("K822_aBTN_push_overlay_png"));
+    ASSERT_NE (overlay, nullptr);
+
+    for (auto [kind, second] : { std::pair { 14, "K822_aBTN_led3_scale_off_png" }, std::pair { 17, "K822_aBTN_led6_matrix_off_png" } })
     {
         LAFs::SliderLAF look (kind, 2);
         EXPECT_EQ (look.getOverlayImage().getBounds(), juce::Rectangle<int> (184, 198)) << kind;
         EXPECT_EQ (look.getSecondImage().getBounds(), juce::Rectangle<int> (184, 198)) << kind;
+        EXPECT_EQ (pixelAddress (look.getOverlayImage()), overlay) << kind;
+        EXPECT_EQ (pixelAddress (look.getSecondImage()), pixelAddress (embeddedImage (second))) << kind;
     }
-    EXPECT_EQ (LAFs::SliderLAF (18, 0).getBackgroundFrame().getBounds(), juce::Rectangle<int> (77, 349));
+    const LAFs::SliderLAF fader (18, 0);
+    EXPECT_EQ (fader.getBackgroundFrame().getBounds(), juce::Rectangle<int> (77, 349));
+    EXPECT_EQ (pixelAddress (fader.getBackgroundFrame()), pixelAddress (embeddedImage ("BAR_OFF_png")));
 
     LAFs::SliderLAF selector (15, 1);
     EXPECT_EQ (selector.getFrames().size(), 2);
@@ -109,6 +119,10 @@ TEST (SliderLAF, EveryKindCutsItsStripAsItsTableSays)
     EXPECT_EQ (selector.getUpperFrames()[1].getBounds(), juce::Rectangle<int> (184, 198));
     EXPECT_EQ (selector.getLowerFrames()[1].getBounds(), juce::Rectangle<int> (184, 198));
     EXPECT_EQ (selector.getOverlayImage().getBounds(), juce::Rectangle<int> (184, 198));
+    EXPECT_EQ (pixelAddress (selector.getOverlayImage()), overlay);
+    // EQ above, drive below.
+    EXPECT_EQ (pixelAddress (selector.getUpperFrames()[0]), pixelAddress (embeddedImage ("K822_aBTN_led4_eq_png")));
+    EXPECT_EQ (pixelAddress (selector.getLowerFrames()[0]), pixelAddress (embeddedImage ("K822_aBTN_led5_drive_png")));
 
     LAFs::SliderLAF none (5, 0);
     EXPECT_EQ (none.getFrames().size(), 100);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "BinaryData.h"
+
 #include <functional>
 #include <optional>
 
@@ -58,8 +60,19 @@ inline std::optional<int> frameShownBy (juce::Colour pixel)
 // Where the image's first pixel lives: equal for images that share their pixels.
 inline const void* pixelAddress (const juce::Image& image)
 {
+    if (! image.isValid())
+        return nullptr;
+
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
     return data.data;
+}
+
+// The embedded image of a resource identifier, through the image cache the looks use.
+inline juce::Image embeddedImage (const char* identifier)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (identifier, size);
+    return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
 }
 
 // What the component paints (with its children) on a transparent image of its size.
