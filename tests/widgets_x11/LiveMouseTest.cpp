@@ -296,3 +296,46 @@ TEST (LiveMouse, CornersOfACircularSwitchReachWhatLiesUnderneath)
     EXPECT_TRUE (bandOn.getToggleState());
     EXPECT_EQ (window.content.presses, 1);
 }
+
+TEST (LiveMouse, AnOpenValueEditorSettlesInsteadOfRepaintingForEver)
+{
+    // Counts the editor's paints: the look fills its background on every one.
+    struct CountingLook : LAFs::SliderLAF
+    {
+        using LAFs::SliderLAF::SliderLAF;
+
+        void fillTextEditorBackground (juce::Graphics& g, int w, int h, juce::TextEditor& editor) override
+        {
+            ++paints;
+            LAFs::SliderLAF::fillTextEditorBackground (g, w, h, editor);
+        }
+
+        int paints = 0;
+    };
+
+    Window window (100, 100, 931, 300);
+    CountingLook look (1, 0);
+    look.keepLabel = true;
+    MSlider knob (k822::ids::eqMulti);
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 20);
+    knob.setLookAndFeel (&look);
+    window.content.addAndMakeVisible (knob);
+    knob.setBounds (100, 50, 120, 120);
+    look.setDrawArea (120.0f, 120.0f);
+    render (knob);
+
+    auto* label = look.getValueLabel();
+    ASSERT_NE (label, nullptr);
+    label->showEditor();
+    ASSERT_TRUE (pumpUntil ([&] { return look.paints > 0; }, 1000)) << "the editor paints once it opens";
+    pumpFor (200);
+
+    // Only the caret's blinking may repaint it now.
+    const auto before = look.paints;
+    pumpFor (800);
+    EXPECT_LT (look.paints - before, 6);
+
+    label->hideEditor (true);
+    knob.setLookAndFeel (nullptr);
+}
