@@ -266,6 +266,25 @@ TEST (ChainStages, MonoBufferOnAStereoChainLeavesChannelOneAlone)
     }
 }
 
+TEST (ChainStages, InputMetersReadAfterTrimIn)
+{
+    ChainRig rig (0);
+    rig.send (k822::ids::trimIn, -20.0f);
+    rig.settle (2);
+    auto& m = rig.chain->meters;
+    for (int e = 0; e < IOMeterProcessor::numEntries; ++e)
+        m.readPeak (e);
+
+    juce::AudioBuffer<double> block (2, 512);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (block.getWritePointer (c), 0.5, 512);
+    rig.process (block);
+
+    const float expected = 20.0f * std::log10 (0.5f * std::pow (10.0f, -1.0f));
+    EXPECT_NEAR (m.readPeak (IOMeterProcessor::inputLeft), expected, 1.0e-3f);
+    EXPECT_NEAR (m.readPeak (IOMeterProcessor::inputRight), expected, 1.0e-3f);
+}
+
 TEST (ChainStages, ResponseChainLeavesTheMetersAlone)
 {
     ChainRig rig (1);
