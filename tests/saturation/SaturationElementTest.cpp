@@ -70,6 +70,41 @@ TEST (SaturationElement, CubicClipTransferAfterTheRamp)
     }
 }
 
+TEST (SaturationElement, SineFoldTransferAfterTheRamp)
+{
+    // Silence during the ramp keeps the DC state at rest, so the next sample x gives
+    // (1 - g) x + trimUp * a * (fold(g x) - rest) with a the 25 Hz coefficient at 48 kHz.
+    struct Case
+    {
+        double input;
+        float amount;
+        double expected;
+    };
+    const Case cases[] = {
+        { 0.5, 1.0f, 0.8376874 },   { 0.5, 0.3f, 0.5254182 }, { -0.8, 0.6f, -0.4627809 },
+        { 2.0, 0.1f, 2.0490429 },   { 1.0, 0.00011f, 0.9999918 },
+    };
+
+    stk::DSPHost host;
+    host.setSampleRate (48000.0);
+    for (const auto& c : cases)
+    {
+        K_517 element (host);
+        element.prepare (specAt (48000.0));
+        element.setCurve (K_517::sineFold);
+        element.setDcCutoff (25.0f);
+        element.setAmount (c.amount);
+
+        std::vector<double> silence (2400, 0.0);
+        element.processChannel (silence.data(), (int) silence.size(), 1);
+        ASSERT_FALSE (element.amountRamp[1].isSmoothing());
+
+        double x = c.input;
+        element.processChannel (&x, 1, 1);
+        EXPECT_NEAR (x, c.expected, 1e-6 * std::abs (c.expected)) << c.input << " at " << c.amount;
+    }
+}
+
 TEST (SaturationElement, SineFoldCurveValues)
 {
     const std::pair<float, double> cases[] = {
