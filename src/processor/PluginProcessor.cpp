@@ -609,10 +609,16 @@ void PluginProcessor::timerCallback (int timerID)
     {
         // Timer 8 runs whenever the processor is prepared, editor or not, so it is the
         // one that keeps the undo history in transactions the manager can drop.
+        // A host saving the state on its own thread writes into the same history
+        // under the state lock; when it is busy the next tick tries again.
         if (++analysisTicks >= 20)
         {
-            analysisTicks = 0;
-            undoManager.beginNewTransaction();
+            const juce::ScopedTryLock notSaving (stateLock);
+            if (notSaving.isLocked())
+            {
+                analysisTicks = 0;
+                undoManager.beginNewTransaction();
+            }
         }
 
         moveAnalysisToQueue();

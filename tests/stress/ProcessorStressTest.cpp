@@ -210,3 +210,52 @@ TEST (ProcessorStress, PreparationOnAHostThreadWhileTheMessageThreadReads)
     EXPECT_EQ (last.numChannels, 2u);
 }
 } // namespace
+
+namespace
+{
+// A host may save and restore the state from a thread of its own while automation
+// moves parameters and the message thread ticks the processor's timers and writes
+// settings: the undo history they all feed must not be raced.
+TEST (ProcessorStress, StateCallsOnAHostThreadWhileTimersRun)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    PluginProcessor p;
+    p.prepareToPlay (44100.0, 256);
+    p.startModifiedTracking();
+
+    juce::MemoryBlock restored;
+    p.getStateInformation (restored);
+
+    std::atomic<bool> hostDone { false };
+    std::thread host ([&] {
+        juce::MemoryBlock saved;
+        juce::Random r (3);
+
+        for (int i = 0; i < 400; ++i)
+        {
+            if (auto* param = p.apvts.getParameter (k822::bandGainIds[i % 10]))
+                param->setValueNotifyingHost (r.nextFloat());
+            p.getStateInformation (saved);
+            if (i % 50 == 49)
+                p.setStateInformation (restored.getData(), (int) restored.getSize());
+        }
+        hostDone = true;
+    });
+
+    int tick = 0;
+    while (! hostDone.load())
+    {
+        p.timerCallback (8);
+        if (++tick % 5 == 0)
+        {
+            p.timerCallback (0);
+            p.setExtraProperty (tick, k822::keys::graphRadio, k822::extraTypeName);
+        }
+    }
+
+    host.join();
+    p.stopModifiedTracking();
+
+    EXPECT_NE ((int) p.getExtraProperty (k822::keys::graphRadio, k822::extraTypeName), 0);
+}
+} // namespace
