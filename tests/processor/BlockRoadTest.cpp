@@ -146,6 +146,7 @@ struct MatrixCase
     const char* name;
     int mode;
     bool solo;
+    Precision precision = Precision::Double;
 };
 
 using MatrixModes = k822test::ProcessorTableTest<MatrixCase>;
@@ -160,9 +161,14 @@ TEST_P (MatrixModes, HalvesAreDecodedAndAligned)
     k822test::setPlain (*p, k822::ids::matrixMode, (float) param.mode);
     k822test::setPlain (*p, k822::ids::matrixSolo, param.solo ? 1.0f : 0.0f);
 
-    const auto input = k822test::noise (2, blockSize * 8, 5);
-    const auto out = run (*p, input, Road::Normal, Precision::Double);
+    auto input = k822test::noise (2, blockSize * 8, 5);
+    const bool single = param.precision == Precision::Single;
+    if (single)
+        input = asFloat (input);
+    const auto out = run (*p, input, Road::Normal, param.precision);
     const int latency = p->chain (0).latencySamples.load();
+    // Single-precision hosts get the decoded halves back rounded to float.
+    const double tolerance = single ? 1e-7 : 1e-12;
     const auto& l = out[0];
     const auto& r = out[1];
 
@@ -183,9 +189,9 @@ TEST_P (MatrixModes, HalvesAreDecodedAndAligned)
             case 3 * 2 + 1: ASSERT_EQ (l[(size_t) i], r[(size_t) i]) << i; break;
             case 4 * 2 + 1: ASSERT_EQ (r[(size_t) i], -l[(size_t) i]) << i; break;
             // The unprocessed half is the delayed dry one: no comb against the processed half.
-            case 3 * 2 + 0: ASSERT_NEAR ((l[(size_t) i] - r[(size_t) i]) * 0.5, (dl - dr) * 0.5, 1e-12) << i; break;
+            case 3 * 2 + 0: ASSERT_NEAR ((l[(size_t) i] - r[(size_t) i]) * 0.5, (dl - dr) * 0.5, tolerance) << i; break;
             case 4 * 2 + 0:
-                ASSERT_NEAR ((l[(size_t) i] + r[(size_t) i]) * 0.5, (double) (float) ((dl + dr) * 0.5), 1e-12) << i;
+                ASSERT_NEAR ((l[(size_t) i] + r[(size_t) i]) * 0.5, (double) (float) ((dl + dr) * 0.5), tolerance) << i;
                 break;
             default: break;
         }
@@ -199,7 +205,14 @@ INSTANTIATE_TEST_SUITE_P (Table, MatrixModes,
                                              MatrixCase { "leftSolo", 1, true }, MatrixCase { "right", 2, false },
                                              MatrixCase { "rightSolo", 2, true }, MatrixCase { "mid", 3, false },
                                              MatrixCase { "midSolo", 3, true }, MatrixCase { "side", 4, false },
-                                             MatrixCase { "sideSolo", 4, true }),
+                                             MatrixCase { "sideSolo", 4, true },
+                                             MatrixCase { "leftFloat", 1, false, Precision::Single },
+                                             MatrixCase { "leftSoloFloat", 1, true, Precision::Single },
+                                             MatrixCase { "rightFloat", 2, false, Precision::Single },
+                                             MatrixCase { "midFloat", 3, false, Precision::Single },
+                                             MatrixCase { "midSoloFloat", 3, true, Precision::Single },
+                                             MatrixCase { "sideFloat", 4, false, Precision::Single },
+                                             MatrixCase { "sideSoloFloat", 4, true, Precision::Single }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (MatrixFunctions, EncodeAndDecode)
