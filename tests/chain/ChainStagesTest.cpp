@@ -385,3 +385,43 @@ TEST (ChainStages, EveryParameterLandsInItsCopy)
         EXPECT_FLOAT_EQ (c.voicingValue.load(), v.stored) << v.control;
     }
 }
+
+TEST (ChainStages, NonFiniteBurstDoesNotPoisonTheChain)
+{
+    // A host block with a NaN or an infinity must not leave any stage's memory broken:
+    // once clean audio returns, the output is finite again by the second clean block.
+    for (const double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        for (const bool active : { false, true })
+        {
+            SCOPED_TRACE (juce::String (bad) + (active ? " all stages active" : " neutral"));
+            ChainRig rig (0);
+            if (active)
+            {
+                for (int b = 0; b < 10; ++b)
+                    rig.send (k822::bandGainIds[b], 9.0f);
+                rig.send (k822::ids::drive, 100.0f);
+                rig.send (k822::ids::voicingSat, 100.0f);
+                rig.send (k822::ids::eqSat, 100.0f);
+            }
+            rig.settle (2);
+
+            auto burst = makeNoise (2, 512, 7);
+            burst.setSample (0, 100, bad);
+            burst.setSample (1, 300, -bad);
+            rig.process (burst);
+
+            bool finite = false;
+            for (int block = 0; block < 2 && ! finite; ++block)
+            {
+                auto clean = makeNoise (2, 512, 8 + block);
+                rig.process (clean);
+                finite = true;
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < 512; ++i)
+                        finite = finite && std::isfinite (clean.getSample (c, i));
+            }
+            EXPECT_TRUE (finite);
+        }
+    }
+}
