@@ -28,6 +28,11 @@ PluginProcessor::PluginProcessor()
     stateTouched = false;
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+
+    // The oversampler's delay is fixed at construction, so the latency is reported before
+    // the first preparation: a VST3 host reads it while setting up, before the plug-in is
+    // activated and prepared (and hears of later changes only through its message loop).
+    setLatencySamples ((int) chain (0).oversampling.getExactLatency());
 }
 
 PluginProcessor::~PluginProcessor()

@@ -79,7 +79,8 @@ TEST (HostedPluginInfo, ProcessesBothPrecisionsInMonoAndStereo)
             SCOPED_TRACE (std::to_string (channels) + " channels, " + (doublePrecision ? "double" : "single"));
             EXPECT_TRUE (k822hosttest::rendersFinite (*host, channels, doublePrecision));
             EXPECT_EQ (host->plugin().getTotalNumOutputChannels(), channels);
-            EXPECT_GE (host->plugin().getLatencySamples(), 0);
+            // What the host read while setting up, before the plug-in was activated.
+            EXPECT_EQ (host->plugin().getLatencySamples(), 3);
         }
 }
 } // namespace

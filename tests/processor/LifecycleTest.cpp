@@ -161,6 +161,12 @@ TEST_F (ProcessorTest, PreparingWhileTrackingMarksTheStateChanged)
     p.stopModifiedTracking();
 }
 
+TEST_F (ProcessorTest, LatencyIsKnownBeforeThePreparation)
+{
+    PluginProcessor p;
+    EXPECT_EQ (p.getLatencySamples(), 3);
+}
+
 TEST_F (ProcessorTest, PreparationReportsTheChainLatency)
 {
     auto p = k822test::makePrepared (44100.0, 512);
