@@ -22,41 +22,33 @@ Signal run (PluginProcessor& p, const Signal& input, Road road, Precision precis
     Signal output = input;
     juce::MidiBuffer midi;
 
+    // One host block in the host's sample type: copied in, processed, copied out.
+    const auto runBlock = [&] (auto sampleTag, int start, int n)
+    {
+        using Sample = decltype (sampleTag);
+        juce::AudioBuffer<Sample> b (channels, n);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < n; ++i)
+                b.setSample (c, i, (Sample) input[(size_t) c][(size_t) (start + i)]);
+
+        if (road == Road::HostBypass)
+            p.processBlockBypassed (b, midi);
+        else
+            p.processBlock (b, midi);
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < n; ++i)
+                output[(size_t) c][(size_t) (start + i)] = b.getSample (c, i);
+    };
+
     for (int start = 0; start < length; start += block)
     {
         const int n = juce::jmin (block, length - start);
 
         if (precision == Precision::Double)
-        {
-            juce::AudioBuffer<double> b (channels, n);
-            for (int c = 0; c < channels; ++c)
-                b.copyFrom (c, 0, input[(size_t) c].data() + start, n);
-
-            if (road == Road::HostBypass)
-                p.processBlockBypassed (b, midi);
-            else
-                p.processBlock (b, midi);
-
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < n; ++i)
-                    output[(size_t) c][(size_t) (start + i)] = b.getSample (c, i);
-        }
+            runBlock (double {}, start, n);
         else
-        {
-            juce::AudioBuffer<float> b (channels, n);
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < n; ++i)
-                    b.setSample (c, i, (float) input[(size_t) c][(size_t) (start + i)]);
-
-            if (road == Road::HostBypass)
-                p.processBlockBypassed (b, midi);
-            else
-                p.processBlock (b, midi);
-
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < n; ++i)
-                    output[(size_t) c][(size_t) (start + i)] = b.getSample (c, i);
-        }
+            runBlock (float {}, start, n);
     }
 
     return output;

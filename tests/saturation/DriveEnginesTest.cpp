@@ -33,6 +33,30 @@ DriveEngines::Settings allAt (float drive, float amount)
     s.amounts.fill (amount);
     return s;
 }
+
+// Engines prepared at 48 kHz and set to the given settings.
+struct PreparedEngines
+{
+    explicit PreparedEngines (const DriveEngines::Settings& settings)
+    {
+        host.setSampleRate (48000.0);
+        engines.prepare (spec48k);
+        engines.update (settings);
+    }
+
+    // Runs eight blocks of the steady sine, so the automatic gain has settled.
+    void settleOnSine (juce::AudioBuffer<double>& buffer, double amplitude)
+    {
+        for (int block = 0; block < 8; ++block)
+        {
+            fillSteadySine (buffer, amplitude);
+            engines.process (buffer);
+        }
+    }
+
+    stk::DSPHost host;
+    DriveEngines engines { host };
+};
 } // namespace
 
 TEST (DriveEngines, AmountTable)
@@ -149,18 +173,11 @@ TEST (DriveEngines, FirstBlockAfterPrepareFadesInFromSilence)
 
 TEST (DriveEngines, SilenceMovesTheGainToOne)
 {
-    stk::DSPHost host;
-    host.setSampleRate (48000.0);
-    DriveEngines engines (host);
-    engines.prepare (spec48k);
-    engines.update (allAt (100.0f, 100.0f));
+    PreparedEngines rig (allAt (100.0f, 100.0f));
+    auto& engines = rig.engines;
 
     juce::AudioBuffer<double> buffer (2, 512);
-    for (int block = 0; block < 8; ++block)
-    {
-        fillSteadySine (buffer, 1.0);
-        engines.process (buffer);
-    }
+    rig.settleOnSine (buffer, 1.0);
     ASSERT_NE (engines.lastAutoGain, 1.0f);
 
     buffer.clear();
@@ -171,18 +188,11 @@ TEST (DriveEngines, SilenceMovesTheGainToOne)
 
 TEST (DriveEngines, NonFiniteBlockKeepsTheGainFinite)
 {
-    stk::DSPHost host;
-    host.setSampleRate (48000.0);
-    DriveEngines engines (host);
-    engines.prepare (spec48k);
-    engines.update (allAt (100.0f, 100.0f));
+    PreparedEngines rig (allAt (100.0f, 100.0f));
+    auto& engines = rig.engines;
 
     juce::AudioBuffer<double> buffer (2, 512);
-    for (int block = 0; block < 8; ++block)
-    {
-        fillSteadySine (buffer, 0.7);
-        engines.process (buffer);
-    }
+    rig.settleOnSine (buffer, 0.7);
     const float settled = engines.lastAutoGain;
 
     fillSteadySine (buffer, 0.7);
@@ -200,21 +210,14 @@ TEST (DriveEngines, NonFiniteBlockKeepsTheGainFinite)
 
 TEST (DriveEngines, CorrectionIsCapped)
 {
-    stk::DSPHost host;
-    host.setSampleRate (48000.0);
-    DriveEngines engines (host);
-    engines.prepare (spec48k);
     auto settings = allAt (100.0f, 100.0f);
     settings.driveMulti = 50.0f;
-    engines.update (settings);
+    PreparedEngines rig (settings);
+    auto& engines = rig.engines;
 
     // Engines 5 and 6 at full amount bound the output near 0.63 whatever comes in.
     juce::AudioBuffer<double> buffer (1, 512);
-    for (int block = 0; block < 8; ++block)
-    {
-        fillSteadySine (buffer, 1.0e4);
-        engines.process (buffer);
-    }
+    rig.settleOnSine (buffer, 1.0e4);
     EXPECT_EQ (engines.lastAutoGain, DriveEngines::maximumCorrection);
     EXPECT_LT (buffer.getMagnitude (0, 0, 512), 0.64 * DriveEngines::maximumCorrection);
 }
@@ -223,11 +226,8 @@ TEST (DriveEngines, UndefinedCorrectionHoldsTheGainLastApplied)
 {
     // After prepare and a silent block the applied gain is 1 while the glide still sits at
     // its prepared 0; a block without a defined correction must hold 1, not fade to 0.
-    stk::DSPHost host;
-    host.setSampleRate (48000.0);
-    DriveEngines engines (host);
-    engines.prepare (spec48k);
-    engines.update (allAt (100.0f, 100.0f));
+    PreparedEngines rig (allAt (100.0f, 100.0f));
+    auto& engines = rig.engines;
 
     juce::AudioBuffer<double> buffer (2, 512);
     buffer.clear();

@@ -84,6 +84,18 @@ struct Window
     juce::int64 time = juce::Time::currentTimeMillis();
     juce::Point<float> lastPoint;
 };
+
+// A rotary knob with its look, shown in the window at (100, 50) and painted once.
+void mountKnob (Window& window, LAFs::SliderLAF& look, MSlider& knob)
+{
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 20);
+    knob.setLookAndFeel (&look);
+    window.content.addAndMakeVisible (knob);
+    knob.setBounds (100, 50, 120, 120);
+    look.setDrawArea (120.0f, 120.0f);
+    render (knob);
+}
 } // namespace
 
 TEST (LiveMouse, OverlayShowsWhileThePowerSwitchIsHeld)
@@ -150,13 +162,7 @@ TEST (LiveMouse, ValueLabelStaysWhileHoveredAndFadesAfterLeaving)
     Window window (100, 100, 931, 300);
     LAFs::SliderLAF look (1, 0);
     MSlider knob (k822::ids::eqMulti);
-    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 20);
-    knob.setLookAndFeel (&look);
-    window.content.addAndMakeVisible (knob);
-    knob.setBounds (100, 50, 120, 120);
-    look.setDrawArea (120.0f, 120.0f);
-    render (knob);
+    mountKnob (window, look, knob);
 
     auto* label = look.getValueLabel();
     ASSERT_NE (label, nullptr);
@@ -317,13 +323,7 @@ TEST (LiveMouse, AnOpenValueEditorSettlesInsteadOfRepaintingForEver)
     CountingLook look (1, 0);
     look.keepLabel = true;
     MSlider knob (k822::ids::eqMulti);
-    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 20);
-    knob.setLookAndFeel (&look);
-    window.content.addAndMakeVisible (knob);
-    knob.setBounds (100, 50, 120, 120);
-    look.setDrawArea (120.0f, 120.0f);
-    render (knob);
+    mountKnob (window, look, knob);
 
     auto* label = look.getValueLabel();
     ASSERT_NE (label, nullptr);
