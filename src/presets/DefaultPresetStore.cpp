@@ -109,6 +109,11 @@ void DefaultPresetStore::loadDefaultPreset (PluginProcessor& processor)
 bool DefaultPresetStore::setDefaultEntry (const juce::var& value, const juce::String& key,
                                           const juce::String& childType)
 {
+    return setDefaultEntries ({ { key, value.toString() } }, childType);
+}
+
+bool DefaultPresetStore::setDefaultEntries (const std::vector<EntryText>& entries, const juce::String& childType)
+{
     const auto file = findDefaultFile (listPresetFiles());
     if (file == juce::File())
         return false;
@@ -121,31 +126,33 @@ bool DefaultPresetStore::setDefaultEntry (const juce::var& value, const juce::St
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (k822::stateTypeName))
         return false;
 
-    const auto text = value.toString();
-    bool matched = false;
-
-    for (auto* child : xml->getChildIterator())
+    for (const auto& [key, text] : entries)
     {
-        if (! child->getTagName().equalsIgnoreCase (childType))
-            continue;
+        bool matched = false;
 
-        for (int i = 0; i < child->getNumAttributes(); ++i)
+        for (auto* child : xml->getChildIterator())
         {
-            if (child->getAttributeName (i).equalsIgnoreCase ("id")
-                && child->getAttributeValue (i).equalsIgnoreCase (key))
+            if (! child->getTagName().equalsIgnoreCase (childType))
+                continue;
+
+            for (int i = 0; i < child->getNumAttributes(); ++i)
             {
-                child->setAttribute ("value", text);
-                matched = true;
-                break;
+                if (child->getAttributeName (i).equalsIgnoreCase ("id")
+                    && child->getAttributeValue (i).equalsIgnoreCase (key))
+                {
+                    child->setAttribute ("value", text);
+                    matched = true;
+                    break;
+                }
             }
         }
-    }
 
-    if (! matched)
-    {
-        auto* child = xml->createNewChildElement (childType);
-        child->setAttribute ("id", key);
-        child->setAttribute ("value", text);
+        if (! matched)
+        {
+            auto* child = xml->createNewChildElement (childType);
+            child->setAttribute ("id", key);
+            child->setAttribute ("value", text);
+        }
     }
 
     juce::MemoryBlock out;

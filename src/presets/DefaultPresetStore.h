@@ -2,6 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <utility>
+#include <vector>
+
 class PluginProcessor;
 
 // The Default preset: a state file named "Default" in the preset root that every new
@@ -30,6 +33,11 @@ public:
     // file is never created here, and a file that does not parse is left alone.
     // True when the file was rewritten.
     bool setDefaultEntry (const juce::var& value, const juce::String& key, const juce::String& childType);
+
+    // The same for several entries in one rewrite: (key, text of "value") pairs, applied
+    // in order.
+    using EntryText = std::pair<juce::String, juce::String>;
+    bool setDefaultEntries (const std::vector<EntryText>& entries, const juce::String& childType);
 
     // A file directly in the root named "Default" + extension, ignoring case.
     bool isDefaultFile (const juce::File& file) const;

@@ -214,6 +214,26 @@ TEST_F (DefaultPresetTest, SetDefaultExtraUpdatesAnExistingKeyInAnyCase)
     EXPECT_EQ (xml->getChildElement (1)->getStringAttribute ("value"), "931.0");
 }
 
+TEST_F (DefaultPresetTest, SeveralEntriesChangeInOneRewrite)
+{
+    const auto file = presetRoot().getChildFile ("Default.K822Preset");
+    writeFile (file, stateBytes ("<K822><EXTRA id=\"tf_k822_width\" value=\"931.0\"/></K822>"));
+
+    PluginProcessor p;
+    ASSERT_TRUE (p.presetHelper.setDefaultEntries ({ { k822::keys::width, "1100" }, { k822::keys::height, "578" } },
+                                                   "EXTRA"));
+
+    const auto bytes = contentOf (file);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+    ASSERT_NE (xml, nullptr);
+    ASSERT_EQ (xml->getNumChildElements(), 2);
+    EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("value"), "1100");
+    EXPECT_EQ (xml->getChildElement (1)->getAttributeName (0), "id");
+    EXPECT_EQ (xml->getChildElement (1)->getAttributeValue (0), k822::keys::height);
+    EXPECT_EQ (xml->getChildElement (1)->getAttributeValue (1), "578");
+    EXPECT_EQ (presetFilesIn (presetRoot()).size(), 1);
+}
+
 struct UntouchedCase
 {
     const char* name;
