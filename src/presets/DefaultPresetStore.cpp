@@ -1,6 +1,6 @@
 #include "presets/DefaultPresetStore.h"
 
-#include "platform/PlatformFolders.h"
+#include "presets/PresetPaths.h"
 #include "presets/SafeFileWriter.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
@@ -8,18 +8,9 @@
 namespace
 {
 const juce::String defaultFileName { "Default" + k822::presetFileExtension };
-
-juce::File presetRootBelow (const juce::File& sharedDocuments)
-{
-    // Without a known documents folder there is no safe place to write to.
-    if (sharedDocuments == juce::File())
-        return {};
-
-    return sharedDocuments.getChildFile (k822::companyName + "/" + k822::productName + "/Presets");
-}
 } // namespace
 
-DefaultPresetStore::DefaultPresetStore() : presetRoot (presetRootBelow (platform::sharedDocumentsFolder())) {}
+DefaultPresetStore::DefaultPresetStore() : presetRoot (PresetPaths().root()) {}
 
 juce::Array<juce::File> DefaultPresetStore::matchingFiles() const
 {

@@ -31,11 +31,11 @@ TEST (PlatformFolders, CopyNeverOverwrites)
     const auto b = home.getChildFile ("b.txt");
     ASSERT_TRUE (a.replaceWithText ("first"));
 
-    EXPECT_TRUE (platform::copyFile (a, b));
+    EXPECT_TRUE (platform::copyFileWithoutReplacing (a, b));
     EXPECT_EQ (b.loadFileAsString(), "first");
 
     ASSERT_TRUE (a.replaceWithText ("second"));
-    EXPECT_FALSE (platform::copyFile (a, b));
+    EXPECT_FALSE (platform::copyFileWithoutReplacing (a, b));
     EXPECT_EQ (b.loadFileAsString(), "first");
-    EXPECT_FALSE (platform::copyFile (home.getChildFile ("missing"), home.getChildFile ("c.txt")));
+    EXPECT_FALSE (platform::copyFileWithoutReplacing (home.getChildFile ("missing"), home.getChildFile ("c.txt")));
 }

@@ -1,5 +1,6 @@
 #include "support/TestHelpers.h"
 
+#include <csignal>
 #include <cstdlib>
 
 namespace k822test
@@ -19,6 +20,7 @@ TempHome::TempHome()
     ::setenv ("HOME", dir.getFullPathName().toRawUTF8(), 1);
     ::unsetenv ("XDG_DOCUMENTS_DIR");
     ::unsetenv ("XDG_CONFIG_HOME");
+    ::unsetenv ("XDG_DATA_HOME");
 }
 
 TempHome::~TempHome()
@@ -30,5 +32,20 @@ TempHome::~TempHome()
 
     if (dir.isDirectory() && dir.getFullPathName().startsWith ("/tmp/k822-home-"))
         dir.deleteRecursively();
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit (rlim_t bytes)
+{
+    previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    ::getrlimit (RLIMIT_FSIZE, &previous);
+    rlimit capped = previous;
+    capped.rlim_cur = bytes;
+    ::setrlimit (RLIMIT_FSIZE, &capped);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit()
+{
+    ::setrlimit (RLIMIT_FSIZE, &previous);
+    std::signal (SIGXFSZ, previousHandler);
 }
 } // namespace k822test
