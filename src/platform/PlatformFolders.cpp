@@ -2,6 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #if JUCE_WINDOWS
  #include <windows.h>
  #include <shlobj.h>
@@ -685,10 +689,67 @@ bool moveWithoutReplacing (const juce::File& source, const juce::File& target)
 }
 #endif
 
+#if JUCE_WINDOWS
 bool openWithSystemHandler (const juce::File& f)
 {
     return f.existsAsFile() && f.startAsProcess();
 }
+#else
+namespace
+{
+// Keeps each started opener until it has ended, so that it is reaped and leaves no
+// zombie behind; the openers hand the document on and end at once.
+class OpenerReaper : private juce::Timer,
+                     private juce::DeletedAtShutdown
+{
+public:
+    ~OpenerReaper() override
+    {
+        stopTimer();
+        clearSingletonInstance();
+    }
+
+    void keep (std::unique_ptr<juce::ChildProcess> process)
+    {
+        running.push_back (std::move (process));
+        startTimer (pollMs);
+    }
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (OpenerReaper)
+
+private:
+    static constexpr int pollMs = 250;
+
+    void timerCallback() override
+    {
+        running.erase (std::remove_if (running.begin(), running.end(), [] (auto& p) { return ! p->isRunning(); }),
+                       running.end());
+
+        if (running.empty())
+            stopTimer();
+    }
+
+    std::vector<std::unique_ptr<juce::ChildProcess>> running;
+};
+
+JUCE_IMPLEMENT_SINGLETON (OpenerReaper)
+} // namespace
+
+bool openWithSystemHandler (const juce::File& f)
+{
+    if (! f.existsAsFile())
+        return false;
+
+    // The path is one argument of the opener, run without a shell: nothing in it is
+    // interpreted, and the document itself is never executed.
+    auto process = std::make_unique<juce::ChildProcess>();
+    if (! process->start (juce::StringArray { "xdg-open", f.getFullPathName() }, 0))
+        return false;
+
+    OpenerReaper::getInstance()->keep (std::move (process));
+    return true;
+}
+#endif
 
 juce::Rectangle<int> boundsOfAllDisplayWorkAreas()
 {
