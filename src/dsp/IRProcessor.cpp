@@ -1,5 +1,6 @@
 #include "dsp/IRProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 IRProcessor::IRProcessor() = default;
@@ -11,6 +12,8 @@ void IRProcessor::prepare (const juce::dsp::ProcessSpec& newSpec,
     buffer.setSize (1, fftSize, false, true, false);
     fftInput.resize ((size_t) fftSize);
     fftOutput.resize ((size_t) fftSize);
+    previousPass.resize ((size_t) fftSize / 2);
+    currentPass.resize ((size_t) fftSize / 2);
     processingCallback = std::move (callback);
 }
 
@@ -43,12 +46,61 @@ void IRProcessor::runMeasurement()
     fft.perform (fftInput.data(), fftOutput.data(), false);
 }
 
+int IRProcessor::runSettledMeasurement (int maxPasses, double toleranceDb)
+{
+    runMeasurement();
+    copyMagnitudes (previousPass);
+    int passes = 1;
+
+    while (passes < maxPasses)
+    {
+        runMeasurement();
+        ++passes;
+        copyMagnitudes (currentPass);
+
+        if (withinDecibels (previousPass, currentPass, toleranceDb))
+            break;
+
+        std::swap (previousPass, currentPass);
+    }
+
+    return passes;
+}
+
+bool IRProcessor::withinDecibels (const std::vector<double>& a, const std::vector<double>& b,
+                                  double toleranceDb) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+
+    // Compared as a ratio, with a floor far below anything drawn, so silent bins compare.
+    constexpr double floor = 1.0e-10;
+    const double ratio = std::pow (10.0, toleranceDb / 20.0);
+
+    for (size_t k = 0; k < a.size(); ++k)
+    {
+        const double x = std::max (a[k], floor);
+        const double y = std::max (b[k], floor);
+        if (! (x < y * ratio && y < x * ratio))
+            return false;
+    }
+
+    return true;
+}
+
 std::vector<double> IRProcessor::getMagnitudes() const
 {
-    std::vector<double> magnitudes (fftOutput.size() / 2);
-
-    for (size_t k = 0; k < magnitudes.size(); ++k)
-        magnitudes[k] = std::hypot ((double) fftOutput[k].real(), (double) fftOutput[k].imag());
-
+    std::vector<double> magnitudes;
+    copyMagnitudes (magnitudes);
     return magnitudes;
+}
+
+void IRProcessor::copyMagnitudes (std::vector<double>& destination) const
+{
+    const size_t count = fftOutput.size() / 2;
+    if (destination.size() != count)
+        destination.resize (count);
+
+    for (size_t k = 0; k < count; ++k)
+        destination[k] = std::hypot ((double) fftOutput[k].real(), (double) fftOutput[k].imag());
 }

@@ -27,8 +27,15 @@ public:
     // Unit sample through the callback, then the forward transform (not scaled).
     void runMeasurement();
 
+    // Measures until two passes in a row differ by less than toleranceDb in every bin,
+    // at most maxPasses times; returns the passes run. The chain's gains and band
+    // coefficients glide, so right after a preparation single passes are not settled.
+    int runSettledMeasurement (int maxPasses, double toleranceDb);
+
     // |fftOutput[k]| for the first half of the transform.
     std::vector<double> getMagnitudes() const;
+    // The same into destination, which is resized only when its size differs.
+    void copyMagnitudes (std::vector<double>& destination) const;
 
     std::function<void (juce::AudioBuffer<double>&)> processingCallback;
     juce::AudioBuffer<double> buffer;
@@ -38,5 +45,10 @@ public:
     juce::dsp::ProcessSpec spec { 44100.0, 256, 1 };
 
 private:
+    static bool withinDecibels (const std::vector<double>& a, const std::vector<double>& b, double toleranceDb) noexcept;
+
+    // Two passes of a settled measurement, sized by prepare.
+    std::vector<double> previousPass, currentPass;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IRProcessor)
 };

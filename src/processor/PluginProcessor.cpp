@@ -82,6 +82,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     irProcessor.prepare (responseSpec, nullptr);
     chain (1).prepare (responseSpec);
     irProcessor.processingCallback = [this] (juce::AudioBuffer<double>& b) { chain (1).process (b); };
+    responseNeedsSettling = true;
 
     spectrumOutputFifo.prepare();
     outputAnalysisBuffer.prepare (blockSize);
@@ -651,13 +652,43 @@ void PluginProcessor::moveAnalysisToQueue()
     spectrumOutputFifo.update (block);
 }
 
+namespace
+{
+// Measured on this chain: the first pass after a preparation is silence, then the
+// gains and band coefficients glide in; settled from the fourth pass at 48 kHz,
+// the ninth at 192 kHz or with every stage hot.
+constexpr int maxSettlingPasses = 16;
+constexpr double settledToleranceDb = 0.01;
+} // namespace
+
+void PluginProcessor::runResponseMeasurement (bool settle)
+{
+    if (settle || responseNeedsSettling)
+        irProcessor.runSettledMeasurement (maxSettlingPasses, settledToleranceDb);
+    else
+        irProcessor.runMeasurement();
+
+    responseNeedsSettling = false;
+}
+
 bool PluginProcessor::measureResponse()
 {
     const juce::ScopedTryLock notPreparing (preparationLock);
     if (! notPreparing.isLocked() || ! irProcessor.isReady())
         return false;
 
-    irProcessor.runMeasurement();
+    runResponseMeasurement (false);
+    return true;
+}
+
+bool PluginProcessor::measureResponse (std::vector<double>& magnitudes, bool settle)
+{
+    const juce::ScopedTryLock notPreparing (preparationLock);
+    if (! notPreparing.isLocked() || ! irProcessor.isReady())
+        return false;
+
+    runResponseMeasurement (settle);
+    irProcessor.copyMagnitudes (magnitudes);
     return true;
 }
 

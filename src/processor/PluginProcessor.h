@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 // The plug-in's audio processor: owner of the parameter state, both processing chains
 // and everything else on the audio side.
@@ -95,8 +96,12 @@ public:
     void setDefaultPresetExtra (juce::var value, juce::String key, juce::String childType);
 
     // Runs one response measurement through chain 1. Skipped (false) while a
-    // preparation is running or before the first one.
+    // preparation is running or before the first one. The first measurement after each
+    // preparation, and any asked to settle, repeats until the curve holds still.
     bool measureResponse();
+    // The same, then the 1024 magnitudes into the caller's vector (no allocation once
+    // it has that size); on false the vector is untouched.
+    bool measureResponse (std::vector<double>& magnitudes, bool settle);
 
     // Sets wrapperTypeName and osName from the framework.
     void refreshInfoStrings();
@@ -189,6 +194,8 @@ private:
     void publishAnalysisChannel (const juce::AudioBuffer<double>& block) noexcept;
     void moveAnalysisToQueue();
     void reportLatencyIfChanged();
+    // Under the preparation lock.
+    void runResponseMeasurement (bool settle);
 
     juce::CriticalSection stateLock;
     // Held by prepareToPlay; measurements and timer 8 only try it.
@@ -196,6 +203,7 @@ private:
     std::atomic<bool> modifiedTrackingRunning { false };
     std::atomic<bool> stateTouched { false };
     int preparedBlockSize = 0;
+    bool responseNeedsSettling = false; // under the preparation lock
     int analysisTicks = 0;
 
     juce::AudioBuffer<double> doubleBuffer;  // float hosts: the double copy
