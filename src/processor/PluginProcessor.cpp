@@ -5,6 +5,8 @@
 #include "processor/Identifiers.h"
 #include "processor/ParameterText.h"
 
+#include <cmath>
+
 namespace
 {
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
@@ -17,6 +19,7 @@ PluginProcessor::PluginProcessor()
       subProcessors { std::make_unique<SubProcessor> (dspHost, 0), std::make_unique<SubProcessor> (dspHost, 1) },
       apvts (*this, &undoManager, k822::stateTypeName, createParameterLayout())
 {
+    replacementWindow->owner = this;
     refreshInfoStrings();
 
     for (const auto& id : parameterIds)
@@ -39,6 +42,11 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor()
 {
+    {
+        const juce::ScopedLock sl (replacementWindow->ownerLock);
+        replacementWindow->owner = nullptr;
+    }
+
     // Before any member goes: a tick must never see a half-destroyed processor.
     stopModifiedTracking();
     stopTimer (8);
@@ -429,10 +437,49 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
             // type, so what is saved next is always "K822".
             juce::ValueTree restored (k822::stateTypeName);
             restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+            removeNonFiniteParameterValues (restored);
+
+            ++replacementWindow->openCount;
             apvts.replaceState (restored);
             stateTouched = true;
+            closeReplacementWindowLater();
         }
     }
+}
+
+void PluginProcessor::removeNonFiniteParameterValues (juce::ValueTree& state)
+{
+    // "nan" and "inf" read back as numbers and would pass straight into a parameter;
+    // without a value the parameter takes its default instead.
+    static const juce::Identifier paramType ("PARAM"), valueProperty ("value");
+
+    for (auto child : state)
+        if (child.hasType (paramType) && child.hasProperty (valueProperty)
+            && ! std::isfinite ((double) child.getProperty (valueProperty)))
+            child.removeProperty (valueProperty, nullptr);
+}
+
+bool PluginProcessor::isReplacingState() const noexcept
+{
+    return replacementWindow->openCount.load() > 0;
+}
+
+void PluginProcessor::closeReplacementWindowLater()
+{
+    auto window = replacementWindow;
+
+    const bool posted = juce::MessageManager::callAsync ([window]
+    {
+        const juce::ScopedLock sl (window->ownerLock);
+        --window->openCount;
+
+        if (window->owner != nullptr)
+            window->owner->stateReplaced.sendSynchronousChangeMessage();
+    });
+
+    // No message loop to wait for: nothing is queued behind the replacement either.
+    if (! posted)
+        --window->openCount;
 }
 
 void PluginProcessor::writeExtra (juce::ValueTree state, const juce::var& value, const juce::String& key,

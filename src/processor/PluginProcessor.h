@@ -76,6 +76,16 @@ public:
     // settings accessors. Never taken on the audio thread.
     juce::CriticalSection& getStateLock() noexcept { return stateLock; }
 
+    // A state replacement (host restore, preset load, A/B recall) sets every control
+    // through its attachment, on the message thread at once or, from another thread,
+    // through queued updates. The window opens when a state is accepted and closes with
+    // a message posted after the replacement, so every update it queued arrives while
+    // it is open; pages run no rules of their own meanwhile. Any thread.
+    bool isReplacingState() const noexcept;
+
+    // Told on the message thread each time a replacement window closes.
+    juce::ChangeBroadcaster stateReplaced;
+
     // Ctrl+Alt deactivation of single controls (flags held by both chains).
     void setControlActive (const juce::String& id, int active);
     bool isControlActive (const juce::String& id) const;
@@ -198,6 +208,20 @@ private:
     void runResponseMeasurement (bool settle);
 
     juce::CriticalSection stateLock;
+
+    // Shared with the closing messages, so one that arrives after the processor is gone
+    // finds no owner and does nothing.
+    struct ReplacementWindow
+    {
+        std::atomic<int> openCount { 0 };
+        juce::CriticalSection ownerLock;
+        PluginProcessor* owner = nullptr;
+    };
+
+    std::shared_ptr<ReplacementWindow> replacementWindow { std::make_shared<ReplacementWindow>() };
+    void closeReplacementWindowLater();
+    static void removeNonFiniteParameterValues (juce::ValueTree& state);
+
     // Held by prepareToPlay; measurements and timer 8 only try it.
     juce::CriticalSection preparationLock;
     std::atomic<bool> modifiedTrackingRunning { false };

@@ -258,4 +258,40 @@ TEST (ProcessorStress, StateCallsOnAHostThreadWhileTimersRun)
 
     EXPECT_NE ((int) p.getExtraProperty (k822::keys::graphRadio, k822::extraTypeName), 0);
 }
+
+// Restores from a host thread open the replacement window there and close it on the
+// message thread, which meanwhile reads it and hears each closing.
+TEST (ProcessorStress, ReplacementWindowOpenedOnAHostThreadClosesOnTheMessageThread)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    PluginProcessor p;
+    juce::MemoryBlock restored;
+    p.getStateInformation (restored);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    struct Counter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++closings; }
+        int closings = 0;
+    } counter;
+    p.stateReplaced.addChangeListener (&counter);
+
+    std::atomic<bool> hostDone { false };
+    std::thread host ([&] {
+        for (int i = 0; i < 40; ++i)
+            p.setStateInformation (restored.getData(), (int) restored.getSize());
+        hostDone = true;
+    });
+
+    while (! hostDone.load())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (p.isReplacingState() ? 1 : 2);
+
+    host.join();
+    for (int i = 0; i < 100 && counter.closings < 40; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    EXPECT_EQ (counter.closings, 40);
+    EXPECT_FALSE (p.isReplacingState());
+    p.stateReplaced.removeChangeListener (&counter);
+}
 } // namespace
