@@ -32,6 +32,27 @@ inline float sineSample (double frequency, double rate, double levelDb, juce::in
     return (float) (std::pow (10.0, levelDb / 20.0) * std::sin (juce::MathConstants<double>::twoPi * frequency * (double) i / rate));
 }
 
+// Pages are tested on a real processor with the message loop pumped, as the editor
+// runs them: this one with the Default load's state replacement settled.
+inline std::unique_ptr<PluginProcessor> settledProcessor()
+{
+    auto p = std::make_unique<PluginProcessor>();
+    pumpUntil ([&] { return ! p->isReplacingState(); }, 1000);
+    return p;
+}
+
+inline float plainValue (PluginProcessor& p, const juce::String& id)
+{
+    return p.apvts.getRawParameterValue (id)->load();
+}
+
+inline juce::MemoryBlock stateOf (PluginProcessor& p)
+{
+    juce::MemoryBlock m;
+    p.getStateInformation (m);
+    return m;
+}
+
 // A play head that always reports a playing transport.
 class PlayingHead : public juce::AudioPlayHead
 {
