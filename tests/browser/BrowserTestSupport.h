@@ -43,3 +43,9 @@ inline juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle
     return left > right ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
 }
 } // namespace k822test
+
+namespace juce
+{
+// Readable failures for name lists.
+inline void PrintTo (const StringArray& names, std::ostream* os) { *os << "[" << names.joinIntoString (" | ") << "]"; }
+} // namespace juce
