@@ -13,7 +13,13 @@ constexpr float referenceWidth = 931.0f;
 constexpr float referenceHeight = 489.0f;
 } // namespace
 
-PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), processor (p), presetManager (p)
+PluginGUI::PluginGUI (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      presetManager (p),
+      inputMeter (IOMeter::inputRmsSource (p), IOMeter::inputPeakSource (p)),
+      outputMeter (IOMeter::outputRmsSource (p), IOMeter::outputPeakSource (p)),
+      helpPanel (p, LabelDisplay::helpPanelMode)
 {
     addMouseListener (this, true);
 
@@ -21,6 +27,9 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), proc
                                                        BinaryData::_K822_background_pngSize);
     panelImage = juce::ImageCache::getFromMemory (BinaryData::_K822_display_OFF_png,
                                                   BinaryData::_K822_display_OFF_pngSize);
+
+    addAndMakeVisible (inputMeter);
+    addAndMakeVisible (outputMeter);
 
     // The stored meter mode, before the page listens to its toggles.
     const int choice = meterModeChoiceFrom (processor.getExtraProperty (k822::keys::ioMeterMode, k822::extraTypeName));
@@ -36,12 +45,20 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), proc
     if (help == -1.0f)
         help = 1.0f;
     helpEnabledFlag.exchange (help);
+    addAndMakeVisible (helpPanel);
 
+    // Last, so that it lies above every other child.
     addAndMakeVisible (presetManager);
+
+    // A load moves the controls; their help must not pop up meanwhile.
+    presetManager.onPresetApplied = [this] (int) { helpPanel.suspendBriefly(); };
+    helpPanel.suspendBriefly();
 }
 
 PluginGUI::~PluginGUI()
 {
+    presetManager.onPresetApplied = nullptr;
+
     for (auto& toggle : meterModeButtons)
     {
         toggle.button.removeListener (this);
@@ -69,7 +86,8 @@ void PluginGUI::setUpButton (juce::Button& button, LAFs::ButtonLAF& look, bool c
 
 void PluginGUI::setMeterDisplayMode (int mode)
 {
-    meterDisplayMode = mode;
+    inputMeter.setDisplayMode (mode);
+    outputMeter.setDisplayMode (mode);
 }
 
 void PluginGUI::buttonClicked (juce::Button* button)
@@ -143,6 +161,9 @@ void PluginGUI::paint (juce::Graphics& g)
 void PluginGUI::resized()
 {
     placeScaled (465, 8, 931, 489, presetManager);
+    placeScaled (338, 230, 50, 400, inputMeter);
+    placeScaled (1476, 230, 50, 400, outputMeter);
     placeButtonScaled (338, 605, 50, 17, meterModeButtons[0].button, meterModeButtons[0].look);
     placeButtonScaled (1476, 605, 50, 17, meterModeButtons[1].button, meterModeButtons[1].look);
+    placeScaled (292, 53, 1278, 45, helpPanel);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/LabelDisplay.h"
+#include "panels/IOMeter.h"
 #include "presets/MPresetManager.h"
 #include "widgets/ButtonLAF.h"
 #include "widgets/MComboBox.h"
@@ -30,8 +32,8 @@ public:
     static constexpr int meterModeLookKind = 30;
 
     // The meters' display modes.
-    static constexpr int peakMode = 0;
-    static constexpr int rmsMode = 1;
+    static constexpr int peakMode = IOMeter::peakMode;
+    static constexpr int rmsMode = IOMeter::rmsMode;
 
     explicit PluginGUI (PluginProcessor& processor);
     ~PluginGUI() override;
@@ -60,9 +62,9 @@ public:
     MToggleButton& meterModeButton (int index) noexcept { return meterModeButtons[(size_t) index].button; }
     LAFs::ButtonLAF& meterModeLook (int index) noexcept { return meterModeButtons[(size_t) index].look; }
 
-    // What the meters show: peakMode or rmsMode.
+    // What both meters show: peakMode or rmsMode.
     void setMeterDisplayMode (int mode);
-    int getMeterDisplayMode() const noexcept { return meterDisplayMode; }
+    int getMeterDisplayMode() const noexcept { return inputMeter.getDisplayMode(); }
 
     juce::Image backgroundImage;
     juce::Image panelImage;
@@ -83,7 +85,13 @@ public:
 
 private:
     std::array<MeterModeToggle, 2> meterModeButtons;
-    int meterDisplayMode = peakMode;
+
+public:
+    IOMeter inputMeter;
+    IOMeter outputMeter;
+    LabelDisplay helpPanel;
+
+private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
 };

@@ -116,8 +116,69 @@ TEST_F (MainPageTest, PaintDrawsThePanelWhereThePagesSit)
     const auto solid = solidImage (1284, 612, juce::Colours::red);
     page().panelImage = solid;
     const auto image = render (*editor);
-    EXPECT_EQ (image.getPixelAt (147, 47), juce::Colours::red);
+    EXPECT_EQ (image.getPixelAt (147, 60), juce::Colours::red);
     EXPECT_EQ (image.getPixelAt (787, 351), juce::Colours::red);
-    EXPECT_EQ (image.getPixelAt (145, 47).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (145, 60).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (787, 353).getAlpha(), 0);
+}
+
+TEST_F (MainPageTest, MetersAndHelpPanelSitOnTheGrid)
+{
+    makeEditor();
+    EXPECT_EQ (page().inputMeter.getBounds(), juce::Rectangle<int> (169, 115, 25, 200));
+    EXPECT_EQ (page().outputMeter.getBounds(), juce::Rectangle<int> (738, 115, 25, 200));
+    EXPECT_EQ (page().helpPanel.getBounds(), juce::Rectangle<int> (146, 26, 639, 22));
+    EXPECT_EQ (page().helpPanel.getMode(), LabelDisplay::helpPanelMode);
+    EXPECT_TRUE (page().helpPanel.isVisible());
+
+    // The mode toggles lie over the lower ends of the meters.
+    EXPECT_GT (page().getIndexOfChildComponent (&page().meterModeButton (0)), page().getIndexOfChildComponent (&page().outputMeter));
+}
+
+TEST_F (MainPageTest, BothMetersFollowTheModeToggles)
+{
+    processor->setExtraProperty (2.0, k822::keys::ioMeterMode, "EXTRA");
+    makeEditor();
+    EXPECT_EQ (page().inputMeter.getDisplayMode(), IOMeter::peakMode);
+    EXPECT_EQ (page().outputMeter.getDisplayMode(), IOMeter::peakMode);
+
+    page().meterModeButton (0).setToggleState (false, juce::sendNotification);
+    EXPECT_EQ (page().inputMeter.getDisplayMode(), IOMeter::rmsMode);
+    EXPECT_EQ (page().outputMeter.getDisplayMode(), IOMeter::rmsMode);
+}
+
+TEST_F (MainPageTest, TheMetersReadTheInputAndTheOutputOfTheChain)
+{
+    makeEditor();
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    auto* trimOut = processor->apvts.getParameter (k822::ids::trimOut);
+    trimOut->setValueNotifyingHost (trimOut->convertTo0to1 (-12.0f));
+
+    juce::AudioBuffer<double> block (2, 512);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 20; ++i)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int s = 0; s < 512; ++s)
+                block.setSample (ch, s, 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (i * 512 + s) / 48000.0));
+        processor->processBlock (block, midi);
+    }
+
+    page().inputMeter.timerCallback (IOMeter::pollTimer);
+    page().outputMeter.timerCallback (IOMeter::pollTimer);
+    EXPECT_NEAR (page().inputMeter.getPeakLevel(), -6.02f, 0.05f);
+    EXPECT_NEAR (page().outputMeter.getPeakLevel(), -18.0f, 1.0f);
+}
+
+TEST_F (MainPageTest, TheHelpPanelRestsBrieflyAtTheStartAndAfterEachLoad)
+{
+    makeEditor();
+    auto& help = page().helpPanel;
+    EXPECT_TRUE (help.isSuspended());
+    help.timerCallback (LabelDisplay::suspendTimer);
+    ASSERT_FALSE (help.isSuspended());
+
+    page().presetManager.onPresetLoaded (presetRoot().getChildFile ("Any.K822Preset"));
+    EXPECT_TRUE (help.isSuspended());
 }
