@@ -200,8 +200,10 @@ TEST (LabelDisplay, ASuspensionIgnoresShowsForOneSecond)
     d.help.showBandHint (0, 1.0f, 0, 0);
     EXPECT_TRUE (shown (d.help).isEmpty());
 
-    // Timers never fire early: 800 ms in, still suspended; it lifts soon after 1 s.
-    pumpFor (800);
+    // Halfway in, still suspended; it lifts soon after 1 s. (The framework's timer thread
+    // counts the time since its last wake against a timer just started, so a timer may
+    // fire a few hundred milliseconds early after the message thread was busy.)
+    pumpFor (500);
     EXPECT_TRUE (d.help.isSuspended());
     EXPECT_TRUE (pumpUntil ([&] { return ! d.help.isSuspended(); }, 3000));
 

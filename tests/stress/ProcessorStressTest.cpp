@@ -243,17 +243,24 @@ TEST (ProcessorStress, StateCallsOnAHostThreadWhileTimersRun)
     });
 
     int tick = 0;
-    while (! hostDone.load())
-    {
+    const auto messageThreadTick = [&] {
         p.timerCallback (8);
         if (++tick % 5 == 0)
         {
             p.timerCallback (0);
             p.setExtraProperty (tick, k822::keys::graphRadio, k822::extraTypeName);
         }
-    }
+    };
+
+    while (! hostDone.load())
+        messageThreadTick();
 
     host.join();
+
+    // The host's last call restores a state without the setting; one more round of the
+    // message thread's work writes it after that, whatever the threads' timing was.
+    for (int i = 0; i < 5; ++i)
+        messageThreadTick();
     p.stopModifiedTracking();
 
     EXPECT_NE ((int) p.getExtraProperty (k822::keys::graphRadio, k822::extraTypeName), 0);
