@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+struct Run
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+Run runTool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { K822_SNAPSHOT_TOOL };
+    command.addArray (arguments);
+
+    juce::ChildProcess tool;
+    Run run;
+    if (! tool.start (command))
+        return run;
+
+    run.output = tool.readAllProcessOutput();
+    if (tool.waitForProcessToFinish (120000))
+        run.exitCode = (int) tool.getExitCode();
+    return run;
+}
+
+juce::File scratch()
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("pictures");
+}
+
+class SnapshotTool : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI framework;
+};
+} // namespace
+
+TEST_F (SnapshotTool, WritesEveryPictureAtItsSize)
+{
+    const auto out = scratch();
+    const auto run = runTool ({ "--out", out.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    struct Picture
+    {
+        const char* name;
+        int width, height;
+    };
+
+    std::map<juce::String, juce::Image> decoded;
+    for (const auto& picture : { Picture { "editor-931x489.png", 931, 489 }, Picture { "editor-1280x672.png", 1280, 672 },
+                                 Picture { "editor-1728x908.png", 1728, 908 }, Picture { "about-931x489.png", 931, 489 },
+                                 Picture { "help-931x489.png", 931, 489 }, Picture { "meters-peak-931x489.png", 931, 489 },
+                                 Picture { "meters-rms-931x489.png", 931, 489 }, Picture { "warning.png", 300, 200 } })
+    {
+        const auto file = out.getChildFile (picture.name);
+        EXPECT_TRUE (run.output.contains (file.getFullPathName())) << picture.name;
+
+        auto image = juce::ImageFileFormat::loadFrom (file);
+        ASSERT_TRUE (image.isValid()) << picture.name;
+        EXPECT_EQ (image.getWidth(), picture.width) << picture.name;
+        EXPECT_EQ (image.getHeight(), picture.height) << picture.name;
+        EXPECT_EQ (image.getPixelAt (picture.width / 2, picture.height / 2).getAlpha(), 255) << picture.name;
+        decoded[picture.name] = image;
+    }
+
+    // Each state looks different where it should: the overlay, the help line, the meters.
+    const auto differs = [&] (const char* a, const char* b, int x, int y) {
+        return decoded[a].getPixelAt (x, y) != decoded[b].getPixelAt (x, y);
+    };
+    EXPECT_TRUE (differs ("editor-931x489.png", "about-931x489.png", 300, 150));
+    EXPECT_TRUE (differs ("editor-931x489.png", "about-931x489.png", 20, 460)); // the veil
+    EXPECT_TRUE (differs ("editor-931x489.png", "meters-peak-931x489.png", 181, 250));
+    EXPECT_EQ (decoded["warning.png"].getPixelAt (2, 2), juce::Colour (0xFF555555));
+}
+
+TEST_F (SnapshotTool, ReadsAState)
+{
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (
+        *juce::parseXML ("<K822><EXTRA id=\"tf_k822_iometermode_btn\" value=\"2\"/></K822>"), state);
+    const auto stateFile = scratch().getSiblingFile ("state.bin");
+    ASSERT_TRUE (stateFile.replaceWithData (state.getData(), state.getSize()));
+
+    const auto run = runTool ({ "--out", scratch().getFullPathName(), "--state", stateFile.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (scratch().getChildFile ("editor-931x489.png")).isValid());
+}
+
+TEST_F (SnapshotTool, RefusesBadArguments)
+{
+    EXPECT_EQ (runTool ({}).exitCode, 2);
+    EXPECT_EQ (runTool ({ "--out" }).exitCode, 2);
+    EXPECT_EQ (runTool ({ "--frobnicate", "x" }).exitCode, 2);
+    EXPECT_EQ (runTool ({ "--out", scratch().getFullPathName(), "--state", "/nonexistent/state" }).exitCode, 1);
+}

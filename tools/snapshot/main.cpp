@@ -1,0 +1,218 @@
+// snapshot: renders the editor in its main states into PNG files, without a display.
+//
+//   snapshot --out DIR [--state FILE]
+//
+// The processor is created as the VST3 client creates it, under a temporary HOME (it
+// writes its Default preset there), optionally restored from a state file (the bytes a
+// host or a preset file holds). Exit code 0 on success, 1 on a failure, 2 on bad arguments.
+
+#include "editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace
+{
+int usage (const char* message)
+{
+    std::cerr << "snapshot: " << message << "\nusage: snapshot --out DIR [--state FILE]\n";
+    return 2;
+}
+
+// A HOME of its own for as long as it lives.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        char pattern[] = "/tmp/k822-snapshot-XXXXXX";
+        if (char* made = ::mkdtemp (pattern))
+            folder = juce::File (juce::String (made));
+
+        if (folder != juce::File())
+            ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+
+        ::unsetenv ("XDG_DOCUMENTS_DIR");
+        ::unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    ~TemporaryHome()
+    {
+        if (folder.getFullPathName().startsWith ("/tmp/k822-snapshot-"))
+            folder.deleteRecursively();
+    }
+
+    bool isValid() const { return folder.isDirectory(); }
+
+private:
+    juce::File folder;
+};
+
+juce::Image render (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+bool write (const juce::Image& image, const juce::File& folder, const juce::String& name)
+{
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+
+    if (! out.openedOk() || ! png.writeImageToStream (image, out))
+    {
+        std::cerr << "snapshot: error: cannot write " << file.getFullPathName() << "\n";
+        return false;
+    }
+
+    out.flush();
+    std::cout << file.getFullPathName() << " " << image.getWidth() << "x" << image.getHeight() << "\n";
+    return true;
+}
+
+// Blocks of a 1 kHz tone (left -6 dBFS, right -12 dBFS) through the processor, with the
+// meters polling between them as their timers would.
+void playTone (PluginProcessor& processor, PluginEditor& editor, int polls)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    juce::AudioBuffer<double> block (2, blockSize);
+    juce::MidiBuffer midi;
+    long long sample = 0;
+
+    for (int poll = 0; poll < polls; ++poll)
+    {
+        for (int b = 0; b < 5; ++b)
+        {
+            for (int s = 0; s < blockSize; ++s, ++sample)
+            {
+                const auto phase = std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) sample / rate);
+                block.setSample (0, s, 0.5 * phase);
+                block.setSample (1, s, 0.25 * phase);
+            }
+
+            processor.processBlock (block, midi);
+        }
+
+        editor.mainPage.inputMeter.timerCallback (IOMeter::pollTimer);
+        editor.mainPage.outputMeter.timerCallback (IOMeter::pollTimer);
+    }
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::File outFolder, stateFile;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+
+        if ((arg == "--out" || arg == "--state") && i + 1 < argc)
+        {
+            const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[++i]));
+            (arg == "--out" ? outFolder : stateFile) = path;
+        }
+        else if (arg == "--help" || arg == "-h")
+        {
+            std::cout << "usage: snapshot --out DIR [--state FILE]\n";
+            return 0;
+        }
+        else
+        {
+            return usage (("unknown or incomplete argument: " + arg).toRawUTF8());
+        }
+    }
+
+    if (outFolder == juce::File())
+        return usage ("--out DIR is required");
+
+    if (! outFolder.createDirectory().wasOk())
+    {
+        std::cerr << "snapshot: error: cannot create " << outFolder.getFullPathName() << "\n";
+        return 1;
+    }
+
+    juce::MemoryBlock state;
+    if (stateFile != juce::File() && ! stateFile.loadFileAsData (state))
+    {
+        std::cerr << "snapshot: error: cannot read " << stateFile.getFullPathName() << "\n";
+        return 1;
+    }
+
+    TemporaryHome home;
+    if (! home.isValid())
+    {
+        std::cerr << "snapshot: error: cannot create a temporary home folder\n";
+        return 1;
+    }
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    bool ok = true;
+
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+        PluginProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+        if (state.getSize() > 0)
+            processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+
+        PluginEditor editor (processor);
+        auto& page = editor.mainPage;
+        const auto defaultSize = editor.getBounds();
+
+        // The window at the minimum (also the default), a middle and the largest size on a
+        // 1920 x 1040 screen.
+        for (const auto& [w, h] : { std::pair<int, int> { 931, 489 }, { 1280, 672 }, { 1728, 908 } })
+        {
+            editor.setSize (w, h);
+            ok = ok && write (render (editor), outFolder, "editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
+        }
+
+        editor.setBounds (defaultSize);
+        const auto sizeName = juce::String (defaultSize.getWidth()) + "x" + juce::String (defaultSize.getHeight());
+
+        editor.handleMenuResult (PluginEditor::aboutItem);
+        editor.timerCallback (PluginEditor::overlayTimerId);
+        ok = ok && write (render (editor), outFolder, "about-" + sizeName + ".png");
+        editor.aboutOverlay.showing = 0;
+        editor.timerCallback (PluginEditor::overlayTimerId);
+
+        // The help panel rests for a second after construction; lift that first.
+        page.helpPanel.timerCallback (LabelDisplay::suspendTimer);
+        page.helpPanel.showHelp (14);
+        ok = ok && write (render (editor), outFolder, "help-" + sizeName + ".png");
+        page.helpPanel.showHelp (0);
+
+        playTone (processor, editor, 40);
+        // Through the mode toggles, as a user switches them.
+        page.meterModeButton (0).setToggleState (true, juce::sendNotification);
+        ok = ok && write (render (editor), outFolder, "meters-peak-" + sizeName + ".png");
+        page.meterModeButton (0).setToggleState (false, juce::sendNotification);
+        ok = ok && write (render (editor), outFolder, "meters-rms-" + sizeName + ".png");
+
+        // The missing-guide window's content on the window's background.
+        auto content = PluginEditor::createMissingFileContent();
+        juce::Image warning (juce::Image::ARGB, content->getWidth(), content->getHeight(), true);
+        {
+            juce::Graphics g (warning);
+            g.fillAll (juce::Colour (0xFF555555));
+            content->paintEntireComponent (g, false);
+        }
+        ok = ok && write (warning, outFolder, "warning.png");
+
+        processor.releaseResources();
+    }
+
+    return ok ? 0 : 1;
+}
