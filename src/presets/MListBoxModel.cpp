@@ -7,6 +7,8 @@
 #include "presets/PresetSettings.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -85,35 +87,49 @@ void MListBoxModel::setShowFavourites (bool on)
 
 juce::Array<juce::File> MListBoxModel::sortRowsByName (juce::Array<juce::File> files)
 {
+    // Keys folded to upper case character by character, as compareIgnoreCase compares,
+    // so each comparison is a plain one.
+    struct Row
+    {
+        std::u32string key;
+        int index;
+    };
+
     const int n = files.size();
-    std::vector<std::pair<juce::String, juce::File>> named;
+    std::vector<Row> named;
     named.reserve ((size_t) n);
 
-    for (const auto& f : files)
-        named.emplace_back (PresetNames::presetDisplayName (f), f);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto name = PresetNames::presetDisplayName (files.getReference (i));
+        std::u32string key;
+        for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+            key.push_back ((char32_t) juce::CharacterFunctions::toUpperCase (*p));
+        named.push_back ({ std::move (key), i });
+    }
 
-    const auto lower = [] (const auto& a, const auto& b) { return a.first.compareIgnoreCase (b.first) < 0; };
+    const auto lower = [] (const Row& a, const Row& b) { return a.key < b.key; };
     auto sorted = named;
     std::sort (sorted.begin(), sorted.end(), lower);
 
-    const bool allDiffer = std::adjacent_find (sorted.begin(), sorted.end(), [] (const auto& a, const auto& b)
-                                               { return a.first.compareIgnoreCase (b.first) == 0; })
-                           == sorted.end();
+    const bool allDiffer =
+        std::adjacent_find (sorted.begin(), sorted.end(), [] (const Row& a, const Row& b) { return a.key == b.key; })
+        == sorted.end();
 
     if (! allDiffer)
     {
         // Equal names: the exchange sort's own order, pass for pass.
         sorted = named;
         for (int pass = 1; pass < n; ++pass)
-            for (int j = 1; j < n; ++j)
-                if (! lower (sorted[(size_t) j - 1], sorted[(size_t) j]))
-                    std::swap (sorted[(size_t) j - 1], sorted[(size_t) j]);
+            for (size_t j = 1; j < (size_t) n; ++j)
+                if (! lower (sorted[j - 1], sorted[j]))
+                    std::swap (sorted[j - 1], sorted[j]);
     }
 
     juce::Array<juce::File> result;
     result.ensureStorageAllocated (n);
-    for (const auto& entry : sorted)
-        result.add (entry.second);
+    for (const auto& row : sorted)
+        result.add (files.getReference (row.index));
 
     return result;
 }
