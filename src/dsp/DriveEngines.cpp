@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 DriveEngines::DriveEngines (stk::DSPHost& h) : lastAmounts (computeAmounts (Settings {}))
 {
@@ -37,10 +38,16 @@ void DriveEngines::prepare (const juce::dsp::ProcessSpec& spec)
     }
 
     autoGain.reset ((int) std::floor (spec.sampleRate * 0.00001));
-    autoGain.setCurrentAndTargetValue (0.0f);
-    lastAutoGain = 0.0f;
+    autoGain.setCurrentAndTargetValue (1.0f);
+    lastAutoGain = 1.0f;
+    correctionInForce = false;
 
     setAmounts (lastAmounts);
+
+    // The engines start at their amounts: the automatic gain follows a change of level only
+    // once per block, so a fade-in would reach the output shaped by the block length.
+    for (auto& engine : engines)
+        engine->skipSamples (std::numeric_limits<int>::max(), 2);
 }
 
 void DriveEngines::update (const Settings& settings)
@@ -92,37 +99,37 @@ void DriveEngines::process (juce::AudioBuffer<double>& buffer) noexcept
 
     const double after = summedRms (buffer);
 
-    float g = 1.0f;
-    if (! (before <= 0.0))
+    // A block without sound has no correction. The next block with sound starts at its
+    // own: there is no sound to glide from, and gliding from a gain set before the
+    // silence would shape its onset by the block length.
+    if (before <= 0.0)
     {
-        // Silence out of the engines, or a non-finite block, holds the gain the previous
-        // block ended on (the glide may still sit at its prepared 0 after silence).
-        if (std::isfinite (before) && std::isfinite (after) && after > 0.0)
-        {
-            const float r = (float) std::min (before / after, (double) maximumCorrection);
-            if (r <= autoGain.getCurrentValue())
-                autoGain.setCurrentAndTargetValue (r);
-            else
-                autoGain.setTargetValue (r);
-            g = autoGain.getCurrentValue();
-        }
-        else
-        {
-            g = lastAutoGain;
-        }
+        correctionInForce = false;
+        return;
     }
 
-    if (! buffer.hasBeenCleared())
+    float g = lastAutoGain;
+    // Silence out of the engines, or a non-finite block, has no defined correction
+    // either: it holds the gain the previous block ended on.
+    if (std::isfinite (before) && std::isfinite (after) && after > 0.0)
     {
-        const double start = lastAutoGain;
-        const double step = ((double) g - start) / numSamples;
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        {
-            double* x = buffer.getWritePointer (channel);
-            for (int i = 0; i < numSamples; ++i)
-                x[i] *= start + i * step;
-        }
+        const float r = (float) std::min (before / after, (double) maximumCorrection);
+        if (! correctionInForce || r <= autoGain.getCurrentValue())
+            autoGain.setCurrentAndTargetValue (r);
+        else
+            autoGain.setTargetValue (r);
+        g = autoGain.getCurrentValue();
+    }
+
+    const double start = correctionInForce ? lastAutoGain : g;
+    const double step = ((double) g - start) / numSamples;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        double* x = buffer.getWritePointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+            x[i] *= start + i * step;
     }
 
     lastAutoGain = g;
+    correctionInForce = true;
 }

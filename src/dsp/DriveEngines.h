@@ -29,8 +29,8 @@ public:
     // The six engine amounts for these settings (inactive controls count as neutral).
     static std::array<float, numEngines> computeAmounts (const Settings& settings) noexcept;
 
-    // Resets the engines and the automatic gain (the first block fades in from silence),
-    // then sets the last given amounts again so the engines fade in over 50 ms.
+    // Resets the engines and the automatic gain (the first block with sound starts at its
+    // own correction), then sets the last given amounts again, at once.
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     void update (const Settings& settings);
@@ -54,6 +54,8 @@ private:
 
     std::array<std::unique_ptr<K_517>, numEngines> engines;
     std::array<float, numEngines> lastAmounts;
+    // Set by a block with sound; a prepare or a silent block clears it.
+    bool correctionInForce = false;
 
     JUCE_DECLARE_NON_COPYABLE (DriveEngines)
 };

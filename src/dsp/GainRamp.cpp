@@ -12,6 +12,12 @@ void GainRamp::process (double* const* channels, int numChannels, int numSamples
 
     const double target = targetGain.load();
 
+    if (jumpToTarget)
+    {
+        currentGain = target;
+        jumpToTarget = false;
+    }
+
     if (! knownSilent)
     {
         const double start = currentGain * scale;

@@ -20,7 +20,14 @@ public:
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void process (double* const* channels, int numChannels, int numSamples, bool knownSilent = false) noexcept;
 
+    // The next block starts at the target instead of ramping to it: after a prepare there
+    // is no sound to glide from, and a ramp from the old gain would last a block of any length.
+    void startAtTarget() noexcept { jumpToTarget = true; }
+
     double scale = 1.0;
     std::atomic<double> targetGain { 0.0 };
     double currentGain = 0.0;
+
+private:
+    bool jumpToTarget = false;
 };

@@ -69,6 +69,8 @@ void SubProcessor::prepare (juce::dsp::ProcessSpec& spec)
 
     // The stages restart from silence; they take the current settings again.
     markPending (pendingSaturation);
+    for (auto* ramp : { trimInRamp.get(), mainOutRamp.get(), trimOutRamp.get() })
+        ramp->startAtTarget();
     prepared = true;
 }
 
@@ -380,6 +382,8 @@ void SubProcessor::changeScale (int scale) noexcept
 //==============================================================================
 void SubProcessor::prepareDriveEngines()
 {
+    // The engines restart at the amounts the current settings give.
+    updateDriveEngines (driveValue.load());
     driveEngines->prepare (processSpec);
     markPending (pendingDrive);
 }

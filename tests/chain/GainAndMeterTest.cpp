@@ -58,6 +58,28 @@ TEST (GainRamp, StartsSilentAndIgnoresEmptyBlocks)
     EXPECT_EQ (ramp.currentGain, 2.0);
 }
 
+TEST (GainRamp, StartAtTargetHoldsTheTargetForOneBlockThenRampsAgain)
+{
+    GainRamp ramp;
+    ramp.setTargetGain (0.5);
+    ramp.startAtTarget();
+
+    juce::AudioBuffer<double> empty (1, 0);
+    ramp.process (empty); // a zero-length block is no block
+    auto block = constant (2, 4, 1.0);
+    ramp.process (block);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (block.getSample (c, i), 0.5);
+
+    ramp.setTargetGain (1.0);
+    auto next = constant (1, 4, 1.0);
+    ramp.process (next);
+    EXPECT_EQ (next.getSample (0, 0), 0.5);
+    EXPECT_EQ (next.getSample (0, 1), 0.625);
+    EXPECT_EQ (next.getSample (0, 3), 0.875);
+}
+
 TEST (IOMeterProcessor, HistoryLengthByBlockSize)
 {
     struct Case { int blockSize, length; };

@@ -57,6 +57,21 @@ struct PreparedEngines
     stk::DSPHost host;
     DriveEngines engines { host };
 };
+
+// The settings given before prepare, then the first block of the steady sine; returns
+// the block's summed RMS before processing.
+double runFirstBlock (DriveEngines& engines, const DriveEngines::Settings& settings,
+                      juce::AudioBuffer<double>& buffer, double amplitude)
+{
+    engines.update (settings);
+    engines.prepare (spec48k);
+    EXPECT_EQ (engines.lastAutoGain, 1.0f);
+
+    fillSteadySine (buffer, amplitude);
+    const double before = summedRms (buffer);
+    engines.process (buffer);
+    return before;
+}
 } // namespace
 
 TEST (DriveEngines, AmountTable)
@@ -147,43 +162,62 @@ TEST (DriveEngines, AutomaticGainRestoresTheSummedRms)
     }
 }
 
-TEST (DriveEngines, FirstBlockAfterPrepareFadesInFromSilence)
+TEST (DriveEngines, FirstBlockAfterPrepareStartsAtItsOwnCorrection)
 {
+    // Settled engines give the steady block; freshly prepared ones must give the very
+    // same samples from their first block on, with no fade from silence or from the
+    // engines' pass-through.
+    PreparedEngines settled (allAt (60.0f, 60.0f));
+    juce::AudioBuffer<double> steady (2, 512);
+    settled.settleOnSine (steady, 0.5);
+
     stk::DSPHost host;
     host.setSampleRate (48000.0);
     DriveEngines engines (host);
-    engines.update (allAt (60.0f, 60.0f));
-    engines.prepare (spec48k);
-    EXPECT_EQ (engines.lastAutoGain, 0.0f);
-
-    juce::AudioBuffer<double> buffer (2, 512);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 512; ++i)
-            buffer.setSample (c, i, 0.5);
-    engines.process (buffer);
-
-    EXPECT_EQ (buffer.getSample (0, 0), 0.0);
-    // The gain grows linearly over the block, so the samples grow with it.
-    EXPECT_LT (buffer.getSample (0, 100), buffer.getSample (0, 200));
-    EXPECT_LT (buffer.getSample (0, 200), buffer.getSample (0, 511));
-    EXPECT_GT (engines.lastAutoGain, 0.0f);
+    juce::AudioBuffer<double> first (2, 512);
+    const double before = runFirstBlock (engines, allAt (60.0f, 60.0f), first, 0.5);
     // prepare set the amounts given before it again.
     EXPECT_FALSE (engines.getEngine (0).isPassThrough());
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (first.getSample (c, i), steady.getSample (c, i)) << c << ", " << i;
+    EXPECT_NEAR (summedRms (first) / before, 1.0, 1e-6);
+    EXPECT_EQ (engines.lastAutoGain, settled.engines.lastAutoGain);
 }
 
-TEST (DriveEngines, SilenceMovesTheGainToOne)
+TEST (DriveEngines, SoundAfterSilenceStartsAtItsOwnCorrection)
 {
+    // The engines clip loud material but raise quiet material many times, so the quiet
+    // block after the silence needs a far deeper cut than the loud one before it, and
+    // must have it from its first sample, as a fresh start would.
     PreparedEngines rig (allAt (100.0f, 100.0f));
     auto& engines = rig.engines;
 
     juce::AudioBuffer<double> buffer (2, 512);
     rig.settleOnSine (buffer, 1.0);
-    ASSERT_NE (engines.lastAutoGain, 1.0f);
+    const float loudCorrection = engines.lastAutoGain;
 
     buffer.clear();
     engines.process (buffer);
-    EXPECT_EQ (engines.lastAutoGain, 1.0f);
     EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0);
+    EXPECT_EQ (engines.lastAutoGain, loudCorrection);
+
+    stk::DSPHost host;
+    host.setSampleRate (48000.0);
+    DriveEngines fresh (host);
+    juce::AudioBuffer<double> reference (2, 512);
+    runFirstBlock (fresh, allAt (100.0f, 100.0f), reference, 0.05);
+
+    fillSteadySine (buffer, 0.05);
+    const double before = summedRms (buffer);
+    engines.process (buffer);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (buffer.getSample (c, i), reference.getSample (c, i)) << c << ", " << i;
+    EXPECT_NEAR (summedRms (buffer) / before, 1.0, 1e-6);
+    EXPECT_LT (engines.lastAutoGain, 0.1f * loudCorrection);
 }
 
 TEST (DriveEngines, NonFiniteBlockKeepsTheGainFinite)
@@ -224,8 +258,8 @@ TEST (DriveEngines, CorrectionIsCapped)
 
 TEST (DriveEngines, UndefinedCorrectionHoldsTheGainLastApplied)
 {
-    // After prepare and a silent block the applied gain is 1 while the glide still sits at
-    // its prepared 0; a block without a defined correction must hold 1, not fade to 0.
+    // After prepare and a silent block no correction is in force and the gain stands at
+    // 1; a block without a defined correction must hold 1, not fade to 0.
     PreparedEngines rig (allAt (100.0f, 100.0f));
     auto& engines = rig.engines;
 
