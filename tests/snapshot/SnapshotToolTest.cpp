@@ -54,8 +54,10 @@ TEST_F (SnapshotTool, WritesEveryPictureAtItsSize)
     std::map<juce::String, juce::Image> decoded;
     for (const auto& picture : { Picture { "editor-931x489.png", 931, 489 }, Picture { "editor-1280x672.png", 1280, 672 },
                                  Picture { "editor-1728x908.png", 1728, 908 }, Picture { "about-931x489.png", 931, 489 },
-                                 Picture { "help-931x489.png", 931, 489 }, Picture { "meters-peak-931x489.png", 931, 489 },
-                                 Picture { "meters-rms-931x489.png", 931, 489 }, Picture { "warning.png", 300, 200 } })
+                                 Picture { "help-931x489.png", 931, 489 }, Picture { "help-longest-931x489.png", 931, 489 },
+                                 Picture { "hint-931x489.png", 931, 489 }, Picture { "meters-peak-931x489.png", 931, 489 },
+                                 Picture { "meters-rms-931x489.png", 931, 489 }, Picture { "meters-held-931x489.png", 931, 489 },
+                                 Picture { "warning.png", 300, 200 } })
     {
         const auto file = out.getChildFile (picture.name);
         EXPECT_TRUE (run.output.contains (file.getFullPathName())) << picture.name;
@@ -76,6 +78,32 @@ TEST_F (SnapshotTool, WritesEveryPictureAtItsSize)
     EXPECT_TRUE (differs ("editor-931x489.png", "about-931x489.png", 20, 460)); // the veil
     EXPECT_TRUE (differs ("editor-931x489.png", "meters-peak-931x489.png", 181, 250));
     EXPECT_EQ (decoded["warning.png"].getPixelAt (2, 2), juce::Colour (0xFF555555));
+
+    const auto pixelsDiffering = [&] (const char* a, const char* b, juce::Rectangle<int> area) {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += decoded[a].getPixelAt (x, y) != decoded[b].getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+    const juce::Rectangle<int> helpLine { 150, 26, 630, 20 };
+    EXPECT_GT (pixelsDiffering ("help-931x489.png", "help-longest-931x489.png", helpLine), 50);
+    EXPECT_GT (pixelsDiffering ("help-931x489.png", "hint-931x489.png", helpLine), 50);
+
+    // After the loud tone and silence the input bar has fallen and its reading is red.
+    EXPECT_GT (pixelsDiffering ("meters-peak-931x489.png", "meters-held-931x489.png", { 170, 200, 22, 100 }), 50);
+    const auto redPixels = [&] (const char* name) {
+        int count = 0;
+        for (int y = 110; y < 140; ++y)
+            for (int x = 165; x < 195; ++x)
+            {
+                const auto c = decoded[name].getPixelAt (x, y);
+                count += c.getRed() > 150 && c.getRed() > 2 * c.getGreen() && c.getRed() > 2 * c.getBlue() ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_EQ (redPixels ("meters-peak-931x489.png"), 0);
+    EXPECT_GT (redPixels ("meters-held-931x489.png"), 10);
 }
 
 TEST_F (SnapshotTool, ReadsAState)

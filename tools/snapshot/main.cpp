@@ -6,6 +6,7 @@
 // writes its Default preset there), optionally restored from a state file (the bytes a
 // host or a preset file holds). Exit code 0 on success, 1 on a failure, 2 on bad arguments.
 
+#include "editor/HelpRules.h"
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
@@ -76,9 +77,9 @@ bool write (const juce::Image& image, const juce::File& folder, const juce::Stri
     return true;
 }
 
-// Blocks of a 1 kHz tone (left -6 dBFS, right -12 dBFS) through the processor, with the
+// Blocks of a 1 kHz tone (peak amplitudes per channel) through the processor, with the
 // meters polling between them as their timers would.
-void playTone (PluginProcessor& processor, PluginEditor& editor, int polls)
+void playTone (PluginProcessor& processor, PluginEditor& editor, int polls, double left = 0.5, double right = 0.25)
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
@@ -93,8 +94,8 @@ void playTone (PluginProcessor& processor, PluginEditor& editor, int polls)
             for (int s = 0; s < blockSize; ++s, ++sample)
             {
                 const auto phase = std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) sample / rate);
-                block.setSample (0, s, 0.5 * phase);
-                block.setSample (1, s, 0.25 * phase);
+                block.setSample (0, s, left * phase);
+                block.setSample (1, s, right * phase);
             }
 
             processor.processBlock (block, midi);
@@ -192,6 +193,12 @@ int main (int argc, char** argv)
         page.helpPanel.timerCallback (LabelDisplay::suspendTimer);
         page.helpPanel.showHelp (14);
         ok = ok && write (render (editor), outFolder, "help-" + sizeName + ".png");
+        // The longest help text, at the smallest window, shows how much of a line fits.
+        page.helpPanel.showHelp (HelpRules::text::bandLink);
+        ok = ok && write (render (editor), outFolder, "help-longest-" + sizeName + ".png");
+        // A band hint: band 3 cut under "ISO" and "Stereo".
+        page.helpPanel.showBandHint (2, -4.0f, HelpRules::bandHintScaleKey (0), HelpRules::bandHintMatrixKey (0));
+        ok = ok && write (render (editor), outFolder, "hint-" + sizeName + ".png");
         page.helpPanel.showHelp (0);
 
         playTone (processor, editor, 40);
@@ -200,6 +207,16 @@ int main (int argc, char** argv)
         ok = ok && write (render (editor), outFolder, "meters-peak-" + sizeName + ".png");
         page.meterModeButton (0).setToggleState (false, juce::sendNotification);
         ok = ok && write (render (editor), outFolder, "meters-rms-" + sizeName + ".png");
+
+        // A tone near full scale, then silence once the bars' hold is over: the bars fall,
+        // the markers stay at the held level (their 2.5 s hold never ends here) in red.
+        page.meterModeButton (0).setToggleState (true, juce::sendNotification);
+        playTone (processor, editor, 2, 0.95, 0.9);
+        for (auto* meter : { &page.inputMeter, &page.outputMeter })
+            for (auto bar : { IOMeter::rmsBarChannel, IOMeter::peakBarChannel })
+                meter->timerCallback (bar);
+        playTone (processor, editor, 20, 0.0, 0.0);
+        ok = ok && write (render (editor), outFolder, "meters-held-" + sizeName + ".png");
 
         // The missing-guide window's content on the window's background.
         auto content = PluginEditor::createMissingFileContent();
