@@ -11,6 +11,7 @@
  #include <shlobj.h>
  #include <shellapi.h>
  #include <iterator>
+ #include <string>
 #else
  #include <cerrno>
  #include <cstdio>
@@ -76,7 +77,19 @@ bool renameWithoutReplacing (const juce::File& from, const juce::File& to)
 
 bool moveToTrash (const juce::File& f)
 {
-    return f.exists() && f.moveToTrash();
+    if (! exists (f))
+        return false;
+
+    std::wstring from (wide (f));
+    from.push_back (L'\0'); // the list of paths ends in two NULs
+
+    SHFILEOPSTRUCTW op {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    // Recycle only: where there is no recycle bin the system would delete for good,
+    // and the nuke warning lets the user refuse that instead of it happening silently.
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI | FOF_WANTNUKEWARNING;
+    return SHFileOperationW (&op) == 0 && ! op.fAnyOperationsAborted && ! exists (f);
 }
 
 juce::File canonicalFile (const juce::File& f)

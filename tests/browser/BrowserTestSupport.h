@@ -42,6 +42,28 @@ inline juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle
 
     return left > right ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom);
 }
+
+// The browser's list and tree paint black under dark grey at an alpha, and a frame
+// that shows on the left, top and bottom edges only. Checked on a 100 x 50 component.
+template <typename Framed>
+void expectDarkFrame (Framed& component, int greyAlpha)
+{
+    component.setBounds (0, 0, 100, 50);
+    juce::Image image (juce::Image::ARGB, 100, 50, true);
+    {
+        juce::Graphics g (image);
+        component.paint (g);
+        component.paintOverChildren (g);
+    }
+
+    const auto inside = image.getPixelAt (50, 25);
+    EXPECT_EQ (inside.getAlpha(), 255);
+    EXPECT_NEAR (inside.getRed(), 0x55 * greyAlpha / 255, 1);
+    EXPECT_GT (image.getPixelAt (0, 25).getRed(), inside.getRed() + 30);  // left
+    EXPECT_GT (image.getPixelAt (50, 0).getRed(), inside.getRed() + 30);  // top
+    EXPECT_GT (image.getPixelAt (50, 49).getRed(), inside.getRed() + 30); // bottom
+    EXPECT_EQ (image.getPixelAt (99, 25), inside);                        // no right edge
+}
 } // namespace k822test
 
 namespace juce

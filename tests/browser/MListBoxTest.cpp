@@ -319,21 +319,7 @@ TEST (PresetList, TheListTakesEveryKeyAndPaintsItsFrame)
     EXPECT_TRUE (list.keyPressed (juce::KeyPress ('x')));
     EXPECT_EQ (keys, juce::Array<int> ({ juce::KeyPress::returnKey, 'x' }));
 
-    list.setBounds (0, 0, 100, 50);
-    juce::Image image (juce::Image::ARGB, 100, 50, true);
-    {
-        juce::Graphics g (image);
-        list.paint (g);
-        list.paintOverChildren (g);
-    }
-
-    // Black under dark grey at alpha 76; the frame on the left, top and bottom only.
-    const auto inside = image.getPixelAt (50, 25);
-    EXPECT_EQ (inside.getAlpha(), 255);
-    EXPECT_NEAR (inside.getRed(), 0x55 * 76 / 255, 1);
-    EXPECT_GT (image.getPixelAt (0, 25).getRed(), inside.getRed() + 40);
-    EXPECT_GT (image.getPixelAt (50, 0).getRed(), inside.getRed() + 40);
-    EXPECT_EQ (image.getPixelAt (99, 25), inside);
+    expectDarkFrame (list, 76);
 }
 
 TEST (PresetList, DraggedRowsCarryTheFilesPayload)

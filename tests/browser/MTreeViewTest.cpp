@@ -331,24 +331,13 @@ TEST (FolderTree, RowsAndIndent)
     const auto yellow = inkBounds (fav, fav.getBounds(), [] (juce::Colour c) { return c.getAlpha() > 100; });
     EXPECT_GE (yellow.getX(), 24);
     EXPECT_LE (yellow.getX(), 26);
-    EXPECT_GT (fav.getPixelAt (yellow.getX() + 1, 9).getRed() + fav.getPixelAt (yellow.getX(), 9).getRed(), 0);
+    const auto blueInk = inkBounds (fav, fav.getBounds(), [] (juce::Colour c) { return c.getBlue() > 30; });
+    EXPECT_TRUE (blueInk.isEmpty()); // yellow text only
+    EXPECT_TRUE (inkBounds (fav, { 0, 0, 24, 19 }, [] (juce::Colour c) { return c.getAlpha() > 0; }).isEmpty());
 }
 
 TEST (FolderTree, TheTreePaintsItsBackgroundAndFrame)
 {
     MTreeView tree;
-    tree.setBounds (0, 0, 100, 50);
-    juce::Image image (juce::Image::ARGB, 100, 50, true);
-    {
-        juce::Graphics g (image);
-        tree.paint (g);
-        tree.paintOverChildren (g);
-    }
-
-    const auto inside = image.getPixelAt (50, 25);
-    EXPECT_EQ (inside.getAlpha(), 255);
-    EXPECT_NEAR (inside.getRed(), 0x55 * 128 / 255, 1);
-    EXPECT_GT (image.getPixelAt (0, 25).getRed(), inside.getRed() + 30);
-    EXPECT_GT (image.getPixelAt (50, 49).getRed(), inside.getRed() + 30);
-    EXPECT_EQ (image.getPixelAt (99, 25), inside); // no right edge
+    expectDarkFrame (tree, 128);
 }
