@@ -70,7 +70,13 @@ int IRProcessor::runSettledMeasurement (int maxPasses, double toleranceDb)
 bool IRProcessor::withinDecibels (const std::vector<double>& a, const std::vector<double>& b,
                                   double toleranceDb) noexcept
 {
-    if (a.size() != b.size())
+    // A silent pass is the chain still gliding in from a preparation, never a settled
+    // curve: its gains start at 0.
+    const auto silent = [] (const std::vector<double>& m) {
+        return std::all_of (m.begin(), m.end(), [] (double v) { return v == 0.0; });
+    };
+
+    if (a.size() != b.size() || silent (a) || silent (b))
         return false;
 
     // Compared as a ratio, with a floor far below anything drawn, so silent bins compare.

@@ -5,6 +5,7 @@
 #include "processor/Identifiers.h"
 #include "processor/ParameterText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -67,6 +68,18 @@ void PluginProcessor::refreshInfoStrings()
 }
 
 //==============================================================================
+namespace
+{
+int analysisRingSamples (double sampleRate)
+{
+    const double quarterSecond = std::ceil (0.25 * sampleRate);
+    if (! (quarterSecond > 0.0))
+        return 1;
+
+    return (int) std::min (quarterSecond, (double) AnalysisSampleRing::maximumCapacity);
+}
+} // namespace
+
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     const juce::ScopedLock preparing (preparationLock);
@@ -93,7 +106,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     responseNeedsSettling = true;
 
     spectrumOutputFifo.prepare();
-    outputAnalysisBuffer.prepare (blockSize);
+    // Room for a quarter of a second and two blocks, so timer 8 may run late.
+    outputAnalysisBuffer.prepare (juce::jmax (analysisRingSamples (sampleRate), 2 * blockSize));
 
     // Every temporary of the block road, sized once here.
     const int channels = juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels());
@@ -367,37 +381,25 @@ void PluginProcessor::decodeMidSide (const juce::AudioBuffer<double>& mid, const
 
 void PluginProcessor::pushAnalysisDownmix (const juce::AudioBuffer<double>& block) noexcept
 {
-    const int n = juce::jmin (block.getNumSamples(), outputAnalysisBuffer.capacity());
-    auto* out = outputAnalysisBuffer.writeSlot();
     const auto* a = block.getReadPointer (0);
 
     if (block.getNumChannels() > 1)
     {
         const auto* b = block.getReadPointer (1);
-        for (int i = 0; i < n; ++i)
-            out[i] = static_cast<float> ((a[i] + b[i]) * 0.5);
+        outputAnalysisBuffer.write (block.getNumSamples(), [a, b] (int i) { return static_cast<float> ((a[i] + b[i]) * 0.5); });
     }
     else
     {
-        for (int i = 0; i < n; ++i)
-            out[i] = static_cast<float> (a[i]);
+        outputAnalysisBuffer.write (block.getNumSamples(), [a] (int i) { return static_cast<float> (a[i]); });
     }
-
-    outputAnalysisBuffer.publish (n);
 }
 
-// While the host bypasses, the queue receives the delayed dry block itself; only its
+// While the host bypasses, the analysis takes the delayed dry block itself; only its
 // channel 0 is ever queued.
 void PluginProcessor::publishAnalysisChannel (const juce::AudioBuffer<double>& block) noexcept
 {
-    const int n = juce::jmin (block.getNumSamples(), outputAnalysisBuffer.capacity());
-    auto* out = outputAnalysisBuffer.writeSlot();
     const auto* a = block.getReadPointer (0);
-
-    for (int i = 0; i < n; ++i)
-        out[i] = static_cast<float> (a[i]);
-
-    outputAnalysisBuffer.publish (n);
+    outputAnalysisBuffer.write (block.getNumSamples(), [a] (int i) { return static_cast<float> (a[i]); });
 }
 
 //==============================================================================
@@ -686,24 +688,23 @@ void PluginProcessor::moveAnalysisToQueue()
     if (! notPreparing.isLocked())
         return;
 
-    outputAnalysisBuffer.fetch();
-    const int n = outputAnalysisBuffer.readLength();
-    if (n < 2)
-        return;
+    // Every sample since the last tick, so the analyser's window is continuous audio;
+    // nothing new queues nothing, and the bars hold.
+    const bool playing = isPlaying.load();
+    outputAnalysisBuffer.read ([this, playing] (float* samples, int n) {
+        if (! playing)
+            juce::FloatVectorOperations::clear (samples, n);
 
-    float* samples = outputAnalysisBuffer.readSlot();
-    if (! isPlaying.load())
-        juce::FloatVectorOperations::clear (samples, n);
-
-    const juce::AudioBuffer<float> block (&samples, 1, n);
-    spectrumOutputFifo.update (block);
+        const juce::AudioBuffer<float> run (&samples, 1, n);
+        spectrumOutputFifo.update (run);
+    });
 }
 
 namespace
 {
-// Measured on this chain: the first pass after a preparation is silence, then the
-// gains and band coefficients glide in; settled from the fourth pass at 48 kHz,
-// the ninth at 192 kHz or with every stage hot.
+// Right after a preparation the chain's gains glide in from silence and its band
+// coefficients glide to their gains: measured, 4 passes at 44.1 and 48 kHz, 7 at
+// 192 kHz and 11 with every stage hot.
 constexpr int maxSettlingPasses = 16;
 constexpr double settledToleranceDb = 0.01;
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/AnalysisHandover.h"
+#include "dsp/AnalysisSampleRing.h"
 #include "dsp/DSPHost.h"
 #include "dsp/IRProcessor.h"
 #include "dsp/SingleChannelSampleFifo.h"
@@ -153,7 +153,8 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 
     IRProcessor irProcessor;
-    AnalysisHandover outputAnalysisBuffer;
+    // The continuous analysis tap: every analysed sample, waiting for timer 8.
+    AnalysisSampleRing outputAnalysisBuffer;
     SingleChannelSampleFifo<juce::AudioBuffer<float>> spectrumOutputFifo;
 
     std::atomic<bool> isPlaying { false };

@@ -236,6 +236,31 @@ TEST (MatrixFunctions, EncodeAndDecode)
 }
 
 //==============================================================================
+// Everything the spectrum queue received so far, as one stream of samples.
+std::vector<float> drainQueue (PluginProcessor& p)
+{
+    std::vector<float> stream;
+    juce::AudioBuffer<float> queued;
+    while (p.spectrumOutputFifo.getAudioBuffer (queued))
+        stream.insert (stream.end(), queued.getReadPointer (0), queued.getReadPointer (0) + queued.getNumSamples());
+    return stream;
+}
+
+std::vector<float> downmix (const Signal& s)
+{
+    std::vector<float> mono (s[0].size());
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = (float) (s.size() > 1 ? (s[0][i] + s[1][i]) * 0.5 : s[0][i]);
+    return mono;
+}
+
+// The queue completes a block when the sample after it arrives, so a stream of n
+// samples gives trunc((n - 1) / 512) blocks.
+int completeBlocks (int samples)
+{
+    return samples > 0 ? (samples - 1) / blockSize : 0;
+}
+
 TEST_F (ProcessorTest, MonoIgnoresTheMatrixAndAnalysesChannelZero)
 {
     auto p = k822test::makePrepared (44100.0, blockSize, 1);
@@ -251,76 +276,123 @@ TEST_F (ProcessorTest, MonoIgnoresTheMatrixAndAnalysesChannelZero)
         energy += v * v;
     EXPECT_GT (energy, 1.0);
 
-    // The last block's downmix is channel 0 itself.
+    // Every sample of channel 0, not only the last block's.
     p->timerCallback (8);
-    p->timerCallback (8);
-    juce::AudioBuffer<float> queued;
-    ASSERT_TRUE (p->spectrumOutputFifo.getAudioBuffer (queued));
-    for (int i = 0; i < blockSize; ++i)
-        ASSERT_EQ (queued.getSample (0, i), (float) out[0][(size_t) (blockSize * 3 + i)]);
+    const auto queued = drainQueue (*p);
+    ASSERT_EQ ((int) queued.size(), blockSize * completeBlocks (blockSize * 4));
+    for (size_t i = 0; i < queued.size(); ++i)
+        ASSERT_EQ (queued[i], (float) out[0][i]) << i;
     p->setPlayHead (nullptr);
 }
 
-TEST_F (ProcessorTest, AnalysisQueueSeesTheProcessedDownmixWhilePlaying)
+// Host blocks of any size between ticks reach the queue complete and in order: the
+// analyser's window is continuous audio, never blocks spliced from different moments.
+TEST_F (ProcessorTest, AnalysisTapQueuesEveryProcessedSampleInOrder)
 {
-    auto p = k822test::makePrepared();
-    k822test::FixedPlayHead playing (true);
-    p->setPlayHead (&playing);
-
-    const auto input = k822test::noise (2, blockSize * 2, 13);
-    const auto out = run (*p, input, Road::Normal, Precision::Double);
-    EXPECT_TRUE (p->isPlaying.load());
-
-    p->timerCallback (8);
-    p->timerCallback (8);
-    juce::AudioBuffer<float> queued;
-    ASSERT_TRUE (p->spectrumOutputFifo.getAudioBuffer (queued));
-    for (int i = 0; i < blockSize; ++i)
+    for (const auto precision : { Precision::Double, Precision::Single })
     {
-        const auto j = (size_t) (blockSize + i);
-        ASSERT_EQ (queued.getSample (0, i), (float) ((out[0][j] + out[1][j]) * 0.5));
+        auto p = k822test::makePrepared();
+        k822test::FixedPlayHead playing (true);
+        p->setPlayHead (&playing);
+
+        const auto input = k822test::noise (2, 300 * 23, 13);
+        Signal out (2);
+        for (int tick = 0; tick < 23; tick += 5)
+        {
+            Signal part (2);
+            for (int c = 0; c < 2; ++c)
+                part[(size_t) c].assign (input[(size_t) c].begin() + 300 * tick,
+                                         input[(size_t) c].begin() + 300 * juce::jmin (23, tick + 5));
+            const auto processed = run (*p, part, Road::Normal, precision, 300);
+            for (int c = 0; c < 2; ++c)
+                out[(size_t) c].insert (out[(size_t) c].end(), processed[(size_t) c].begin(), processed[(size_t) c].end());
+            p->timerCallback (8);
+        }
+        EXPECT_TRUE (p->isPlaying.load());
+
+        // A float host gets its output rounded after the tap took the double samples.
+        const float tolerance = precision == Precision::Double ? 0.0f : 1.0e-7f;
+        const auto expected = downmix (out);
+        const auto queued = drainQueue (*p);
+        ASSERT_EQ ((int) queued.size(), blockSize * completeBlocks ((int) expected.size()));
+        for (size_t i = 0; i < queued.size(); ++i)
+            ASSERT_NEAR (queued[i], expected[i], tolerance) << i;
+        p->setPlayHead (nullptr);
     }
-    p->setPlayHead (nullptr);
 }
 
-TEST_F (ProcessorTest, AnalysisQueueIsSilentWhileStoppedAndSkipsEmptyBlocks)
+TEST_F (ProcessorTest, AnalysisTapQueuesSilenceWhileStoppedAndNothingWhenNothingIsNew)
 {
     auto p = k822test::makePrepared();
     EXPECT_FALSE (p->isPlaying.load()); // no play head at all
 
-    run (*p, k822test::noise (2, blockSize, 2), Road::HostBypass, Precision::Double);
+    run (*p, k822test::noise (2, blockSize * 3, 2), Road::Normal, Precision::Double);
     juce::AudioBuffer<double> empty (2, 0);
     juce::MidiBuffer midi;
     p->processBlock (empty, midi);
+    p->timerCallback (8);
 
+    // Ticks with no new audio add nothing: the staged block never completes.
     for (int t = 0; t < 4; ++t)
         p->timerCallback (8);
 
-    juce::AudioBuffer<float> queued;
-    int blocks = 0;
-    while (p->spectrumOutputFifo.getAudioBuffer (queued))
-    {
-        ++blocks;
-        EXPECT_EQ (queued.getMagnitude (0, 0, queued.getNumSamples()), 0.0f);
-    }
-    EXPECT_EQ (blocks, 3);
+    const auto queued = drainQueue (*p);
+    ASSERT_EQ ((int) queued.size(), blockSize * 2);
+    for (auto v : queued)
+        ASSERT_EQ (v, 0.0f);
+
+    // The bypass switch (not the host's bypass) leaves the analysis alone.
+    k822test::setPlain (*p, k822::ids::bypass, 1.0f);
+    run (*p, k822test::noise (2, blockSize * 3, 3), Road::Normal, Precision::Double);
+    p->timerCallback (8);
+    EXPECT_TRUE (drainQueue (*p).empty());
 }
 
-TEST_F (ProcessorTest, HostBypassQueuesTheDelayedDryBlock)
+TEST_F (ProcessorTest, HostBypassQueuesTheDelayedDryChannel)
 {
-    auto p = k822test::makePrepared();
+    for (const auto precision : { Precision::Double, Precision::Single })
+    {
+        auto p = k822test::makePrepared();
+        k822test::FixedPlayHead playing (true);
+        p->setPlayHead (&playing);
+
+        const auto input = k822test::noise (2, blockSize * 3, 17);
+        const auto out = run (*p, input, Road::HostBypass, precision);
+        p->timerCallback (8);
+
+        const auto queued = drainQueue (*p);
+        ASSERT_EQ ((int) queued.size(), blockSize * 2);
+        for (size_t i = 0; i < queued.size(); ++i)
+            ASSERT_EQ (queued[i], (float) out[0][i]) << i;
+        p->setPlayHead (nullptr);
+    }
+}
+
+// Sized in preparation to a power of two of at least 250 ms and two blocks; full, the
+// newest samples are dropped and what waits stays intact.
+TEST_F (ProcessorTest, AnalysisTapHoldsAQuarterSecondAndDropsTheNewestWhenFull)
+{
+    struct Case { double rate; int block; int capacity; };
+    for (const auto c : { Case { 44100.0, 512, 16384 }, Case { 48000.0, 512, 16384 }, Case { 192000.0, 512, 65536 },
+                          Case { 44100.0, 16384, 32768 } })
+    {
+        auto p = k822test::makePrepared (c.rate, c.block);
+        EXPECT_EQ (p->outputAnalysisBuffer.capacity(), c.capacity) << c.rate << " " << c.block;
+    }
+
+    auto p = k822test::makePrepared (44100.0, blockSize);
     k822test::FixedPlayHead playing (true);
     p->setPlayHead (&playing);
-
-    const auto input = k822test::noise (2, blockSize, 17);
-    const auto out = run (*p, input, Road::HostBypass, Precision::Single);
+    const auto input = k822test::noise (2, blockSize * 40, 5);
+    const auto out = run (*p, input, Road::Normal, Precision::Double);
+    EXPECT_EQ (p->outputAnalysisBuffer.getNumReady(), 16384);
     p->timerCallback (8);
-    p->timerCallback (8);
 
-    juce::AudioBuffer<float> queued;
-    ASSERT_TRUE (p->spectrumOutputFifo.getAudioBuffer (queued));
-    for (int i = 0; i < blockSize; ++i)
-        ASSERT_EQ (queued.getSample (0, i), (float) out[0][(size_t) i]);
+    const auto expected = downmix (out);
+    const auto queued = drainQueue (*p);
+    ASSERT_EQ ((int) queued.size(), blockSize * completeBlocks (16384));
+    for (size_t i = 0; i < queued.size(); ++i)
+        ASSERT_EQ (queued[i], expected[i]) << i;
     p->setPlayHead (nullptr);
 }
 

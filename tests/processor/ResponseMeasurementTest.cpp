@@ -1,5 +1,9 @@
 #include "ProcessorTestSupport.h"
 
+#include "support/AllocationGuard.h"
+
+#include <algorithm>
+
 #include <cmath>
 
 namespace
@@ -73,4 +77,85 @@ TEST_F (ProcessorTest, MeasurementIsSkippedBeforePreparation)
     PluginProcessor p;
     EXPECT_FALSE (p.measureResponse());
 }
+} // namespace
+
+namespace
+{
+double worstDifferenceDb (const std::vector<double>& a, const std::vector<double>& b)
+{
+    double worst = 0.0;
+    for (size_t k = 0; k < a.size(); ++k)
+        worst = std::max (worst, std::abs (20.0 * std::log10 (std::max (a[k], 1e-10) / std::max (b[k], 1e-10))));
+    return worst;
+}
+
+TEST_F (ProcessorTest, MeasuringIntoAVectorLeavesItUntouchedUntilPrepared)
+{
+    PluginProcessor p;
+    std::vector<double> m { 1.0, 2.0, 3.0 };
+    EXPECT_FALSE (p.measureResponse (m, true));
+    EXPECT_EQ (m, (std::vector<double> { 1.0, 2.0, 3.0 }));
+
+    p.prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (p.measureResponse (m, false));
+    ASSERT_EQ (m.size(), 1024u);
+    EXPECT_EQ (m, p.irProcessor.getMagnitudes());
+
+    // Once sized, measuring allocates nothing, settled or not.
+    {
+        k822test::AllocationGuard guard;
+        EXPECT_TRUE (p.measureResponse (m, false));
+        EXPECT_TRUE (p.measureResponse (m, true));
+        EXPECT_EQ (guard.allocations(), 0u);
+    }
+}
+
+struct SettlingCase
+{
+    double rate;
+    bool hot;
+    int maxPasses;
+};
+
+class FirstMeasurement : public k822test::ProcessorTableTest<SettlingCase> {};
+
+// Right after a preparation the chain glides in from silence; the first measurement
+// repeats until two passes agree within 0.01 dB, so it is already the settled curve.
+TEST_P (FirstMeasurement, AfterAPreparationIsSettled)
+{
+    const auto c = GetParam();
+    auto p = k822test::makePrepared (c.rate, 512);
+    if (c.hot)
+    {
+        for (int b = 0; b < k822::numBands; ++b)
+            k822test::setPlain (*p, k822::bandGainIds[b], b % 2 == 0 ? 14.0f : -14.0f);
+        for (const auto& id : { k822::ids::drive, k822::ids::voicingSat, k822::ids::eqSat })
+            k822test::setPlain (*p, id, 100.0f);
+        for (int e = 0; e < k822::numDriveEngines; ++e)
+            k822test::setPlain (*p, k822::ids::driveAmountIds[e], 100.0f);
+        p->prepareToPlay (c.rate, 512);
+    }
+
+    // It settles by repeating, well before the cap (the count moves with the chain's glides).
+    const int passes = p->irProcessor.runSettledMeasurement (16, 0.01);
+    EXPECT_GE (passes, 3);
+    EXPECT_LE (passes, c.maxPasses);
+
+    // Through the processor: a fresh preparation, then one call.
+    p->prepareToPlay (c.rate, 512);
+    std::vector<double> first, later;
+    ASSERT_TRUE (p->measureResponse (first, false));
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE (p->measureResponse (later, false));
+    EXPECT_LT (worstDifferenceDb (first, later), 0.05);
+
+    // Without asking again, a later call is a single pass of a settled chain.
+    std::vector<double> single;
+    ASSERT_TRUE (p->measureResponse (single, false));
+    EXPECT_LT (worstDifferenceDb (single, later), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, FirstMeasurement,
+                          ::testing::Values (SettlingCase { 44100.0, false, 8 }, SettlingCase { 48000.0, false, 8 },
+                                             SettlingCase { 192000.0, false, 12 }, SettlingCase { 48000.0, true, 15 }));
 } // namespace

@@ -1,3 +1,4 @@
+#include "panels/AnalyserData.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 
@@ -82,6 +83,7 @@ TEST (ProcessorStress, AudioAutomationTimersMeasurementsAndARePrepare)
 
     const auto start = std::chrono::steady_clock::now();
     juce::AudioBuffer<float> spectrum;
+    std::vector<double> magnitudes;
     juce::MemoryBlock state;
     bool reprepared = false;
     int tick = 0;
@@ -93,6 +95,7 @@ TEST (ProcessorStress, AudioAutomationTimersMeasurementsAndARePrepare)
         {
             p.timerCallback (0);
             p.measureResponse();
+            p.measureResponse (magnitudes, tick % 20 == 0);
             p.getStateInformation (state);
             p.setExtraProperty (tick, k822::keys::graphRadio, k822::extraTypeName);
         }
@@ -181,15 +184,20 @@ TEST (ProcessorStress, PreparationOnAHostThreadWhileTheMessageThreadReads)
         hostDone = true;
     });
 
-    juce::AudioBuffer<float> spectrum;
-    int mixedSpecs = 0, reads = 0;
+    // The views' side: the analyser drains what timer 8 queued, and the response view
+    // measures, settled or not, into its own vector.
+    AnalyserData analyser (p.spectrumOutputFifo);
+    std::vector<double> magnitudes;
+    int mixedSpecs = 0, reads = 0, measured = 0, tick = 0;
 
     while (! hostDone.load())
     {
         p.timerCallback (8);
         p.timerCallback (0);
         p.measureResponse();
-        while (p.spectrumOutputFifo.getAudioBuffer (spectrum)) {}
+        if (p.measureResponse (magnitudes, ++tick % 3 == 0))
+            ++measured;
+        analyser.pullAndAnalyse (p.processSpec.load().sampleRate);
 
         for (int i = 0; i < 50; ++i, ++reads)
         {
@@ -204,6 +212,10 @@ TEST (ProcessorStress, PreparationOnAHostThreadWhileTheMessageThreadReads)
     p.setPlayHead (nullptr);
 
     EXPECT_EQ (mixedSpecs, 0) << "of " << reads << " reads";
+    EXPECT_GT (measured, 0);
+    ASSERT_EQ (magnitudes.size(), 1024u);
+    for (auto m : magnitudes)
+        ASSERT_TRUE (std::isfinite (m));
     const juce::dsp::ProcessSpec last = p.processSpec;
     EXPECT_EQ (last.sampleRate, 44100.0);
     EXPECT_EQ (last.maximumBlockSize, 256u);
