@@ -210,3 +210,57 @@ TEST_F (SpectrumView, BarsStartEmptyAndAScaleChangeMovesTheBinAtTheNextTick)
     EXPECT_EQ (view->bandLevel (6), 0.0f);
 }
 } // namespace
+
+namespace
+{
+// A -6 dBFS sine at each ISO centre through the real processor, fed as in real time:
+// five 512-sample blocks (53 ms at 48 kHz) per tick of the processor's 50 ms timer.
+class KnownSine : public ::testing::TestWithParam<int> {};
+
+TEST_P (KnownSine, LightsItsOwnBarAndNothingTwoBandsAway)
+{
+    const int band = GetParam();
+    const double frequency = k822::scaleBandFrequencyTables[0][band];
+    auto p = k822test::preparedProcessor (48000.0);
+    k822test::PlayingHead playing;
+    p->setPlayHead (&playing);
+    EQ_SpectrumGUI view (*p);
+
+    juce::AudioBuffer<double> block (2, 512);
+    juce::MidiBuffer midi;
+    juce::int64 sample = 0;
+
+    for (int tick = 0; tick < 30; ++tick)
+    {
+        for (int b = 0; b < 5; ++b)
+        {
+            for (int i = 0; i < 512; ++i, ++sample)
+                for (int c = 0; c < 2; ++c)
+                    block.setSample (c, i, k822test::sineSample (frequency, 48000.0, -6.0, sample));
+            p->processBlock (block, midi);
+        }
+        p->timerCallback (8);
+        view.getAnalyser().timerCallback();
+    }
+
+    std::array<float, 10> levels {};
+    for (int b = 0; b < 10; ++b)
+        levels[(size_t) b] = view.bandLevel (b + 1);
+
+    EXPECT_GE (levels[(size_t) band], 0.9f);
+    for (int b = 0; b < 10; ++b)
+    {
+        if (b != band)
+        {
+            EXPECT_LT (levels[(size_t) b], levels[(size_t) band]) << "band " << b + 1;
+        }
+        if (std::abs (b - band) >= 2)
+        {
+            EXPECT_EQ (levels[(size_t) b], 0.0f) << "band " << b + 1;
+        }
+    }
+    p->setPlayHead (nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (IsoCentres, KnownSine, ::testing::Range (0, 10));
+} // namespace
