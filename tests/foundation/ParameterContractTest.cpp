@@ -238,7 +238,7 @@ TEST_F (ParameterContract, ProcessorIdentityAndBuses)
     EXPECT_FALSE (processor->isMidiEffect());
     EXPECT_EQ (processor->getNumPrograms(), 1);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
-    EXPECT_TRUE (processor->getProgramName (0).isEmpty());
+    EXPECT_EQ (processor->getProgramName (0), "Default");
     EXPECT_EQ (processor->getBypassParameter(), param (k822::ids::bypass));
     EXPECT_EQ (processor->getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (processor->getBus (false, 0)->getName(), "Output");

@@ -59,6 +59,18 @@ TEST_F (ProcessorTest, Vst3InstanceCreatesAndLoadsTheDefaultPreset)
     EXPECT_FALSE (p->editorShouldLoadDefaultPreset());
 }
 
+// A VST3 host lists the one program through the wrapper's program list and rejects a
+// program without a name.
+TEST_F (ProcessorTest, TheOneProgramIsNamedAfterThePresetAnInstanceStartsFrom)
+{
+    auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
+
+    ASSERT_EQ (p->getNumPrograms(), 1);
+    EXPECT_EQ (p->getCurrentProgram(), 0);
+    EXPECT_EQ (p->getProgramName (0), "Default");
+    EXPECT_EQ (p->getProgramName (0), p->getExtraProperty (k822::keys::presetName, "EXTRA").toString());
+}
+
 TEST_F (ProcessorTest, LaterInstancesStartFromTheStoredDefault)
 {
     makeAs (juce::AudioProcessor::wrapperType_VST3);
