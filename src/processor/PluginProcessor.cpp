@@ -11,6 +11,9 @@
 namespace
 {
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
+
+// The working block size when a host reports none; longer blocks go in pieces.
+constexpr int fallbackBlockSize = 512;
 } // namespace
 
 PluginProcessor::PluginProcessor()
@@ -85,7 +88,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     const juce::ScopedLock preparing (preparationLock);
 
     const auto* inputBus = getBus (true, 0);
-    const int blockSize = juce::jmax (0, maximumBlockSize);
+    const int blockSize = maximumBlockSize < 1 ? fallbackBlockSize : maximumBlockSize;
     juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize,
                                   (juce::uint32) (inputBus != nullptr ? inputBus->getNumberOfChannels() : 0) };
     processSpec.store (spec);

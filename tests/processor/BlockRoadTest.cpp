@@ -110,6 +110,48 @@ INSTANTIATE_TEST_SUITE_P (
                        BypassCase { "switchFloatSmallBlocks", Road::BypassSwitch, Precision::Single, 100 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// A host that reports no block size still gets the full road, in pieces of the working
+// size: the same output as a preparation for 512-sample blocks, bypassed or not.
+TEST_F (ProcessorTest, PreparationWithoutABlockSizeProcessesLikeAFullSizedOne)
+{
+    const auto input = k822test::noise (2, 4000, 21);
+
+    for (const bool bypassed : { false, true })
+    {
+        auto reference = k822test::makePrepared (44100.0, 512);
+        auto unsized = k822test::makePrepared (44100.0, 0);
+        EXPECT_EQ (unsized->getLatencySamples(), 3);
+
+        for (auto* p : { reference.get(), unsized.get() })
+        {
+            k822test::setPlain (*p, k822::bandGainIds[3], 6.0f);
+            k822test::setPlain (*p, k822::ids::bypass, bypassed ? 1.0f : 0.0f);
+            p->chain (0).seedDriftRandom (4);
+        }
+
+        const auto expected = run (*reference, input, Road::Normal, Precision::Double, 700);
+        const auto output = run (*unsized, input, Road::Normal, Precision::Double, 700);
+        const int latency = unsized->getLatencySamples();
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < (int) input[0].size(); ++i)
+            {
+                ASSERT_EQ (output[(size_t) c][(size_t) i], expected[(size_t) c][(size_t) i])
+                    << "bypassed " << bypassed << " channel " << c << " sample " << i;
+                if (bypassed)
+                {
+                    ASSERT_EQ (output[(size_t) c][(size_t) i], delayed (input[(size_t) c], i, latency));
+                }
+            }
+
+        // Processed, the output is not the input passed through.
+        if (! bypassed)
+        {
+            EXPECT_NE (output[0][1000], input[0][1000 - latency]);
+        }
+    }
+}
+
 TEST_F (ProcessorTest, EngagingBypassContinuesFromTheRealPrecedingInput)
 {
     auto p = k822test::makePrepared();
