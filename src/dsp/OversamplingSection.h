@@ -37,6 +37,9 @@ public:
         oversampler->processSamplesDown (part);
     }
 
+    // Clears the filters' state, as after prepare.
+    void reset() noexcept { oversampler->reset(); }
+
     int getLatencySamples() const noexcept { return latencySamples; }
     double getExactLatency() const noexcept { return oversampler->getLatencyInSamples(); }
     juce::dsp::Oversampling<double>& getOversampler() noexcept { return *oversampler; }

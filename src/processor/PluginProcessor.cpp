@@ -97,6 +97,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     dspHost.setRateDivisor (1);
 
     chain (0).prepare (spec);
+    unprocessedHalf.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    unprocessedHalfMode = 0;
     if (chain (0).latencySamples.load() != getLatencySamples())
         setLatencySamples (chain (0).latencySamples.load());
 
@@ -236,21 +238,27 @@ void PluginProcessor::processRoad (juce::AudioBuffer<double>& block, const Block
     feedDryDelay (block);
 
     if (switches.bypassed)
+    {
+        unprocessedHalfMode = 0;
         takeDelayedDry (block);
+    }
     else
+    {
         processMain (block, switches);
+    }
 }
 
 void PluginProcessor::processHostBypassed (juce::AudioBuffer<double>& block) noexcept
 {
+    unprocessedHalfMode = 0;
     feedDryDelay (block);
     takeDelayedDry (block);
     publishAnalysisChannel (block);
 }
 
 // The dry signal runs through its own latency delay on every block, whatever the road,
-// so a switch into bypass or into a matrix mode continues from the input that really
-// preceded it instead of from whatever a delay fed only while bypassed last held.
+// so a switch into bypass continues from the input that really preceded it instead of
+// from whatever a delay fed only while bypassed last held.
 void PluginProcessor::feedDryDelay (const juce::AudioBuffer<double>& block) noexcept
 {
     const int n = block.getNumSamples();
@@ -276,18 +284,18 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
 
     if (getMainBusNumInputChannels() < 2 || block.getNumChannels() < 2 || switches.matrixMode == 0)
     {
+        unprocessedHalfMode = 0;
         chain0.process (block);
         pushAnalysisDownmix (block);
         return;
     }
 
-    juce::AudioBuffer<double> dry (dryBuffer.getArrayOfWritePointers(), 2, 0, n);
     juce::AudioBuffer<double> mid (midBuffer.getArrayOfWritePointers(), 2, 0, n);
     juce::AudioBuffer<double> side (sideBuffer.getArrayOfWritePointers(), 2, 0, n);
 
     switch (switches.matrixMode)
     {
-        case 3: // Mid: the side half stays dry, delayed like the processed mid
+        case 3: // Mid: the side half stays unprocessed, aligned with the processed mid
         case 4: // Side: the reverse
         {
             auto& processed = switches.matrixMode == 3 ? mid : side;
@@ -296,13 +304,14 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
             for (int c = 0; c < 2; ++c)
             {
                 processed.copyFrom (c, 0, block, c, 0, n);
-                unprocessed.copyFrom (c, 0, dry, c, 0, n);
+                unprocessed.copyFrom (c, 0, block, c, 0, n);
             }
 
             encodeMid (mid);
             encodeSide (side);
 
             chain0.process (processed);
+            alignUnprocessedHalf (unprocessed, switches.matrixMode);
             decodeMidSide (mid, side, block, switches.matrixMode, switches.solo);
             break;
         }
@@ -319,12 +328,17 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
                 copy.copyFrom (c, 0, block, c, 0, n);
 
             chain0.process (copy);
+
+            for (int c = 0; c < 2; ++c)
+                mid.copyFrom (c, 0, block, c, 0, n);
+            alignUnprocessedHalf (mid, switches.matrixMode);
+
             block.copyFrom (kept, 0, copy, kept, 0, n);
 
             if (switches.solo)
                 block.clear (other, 0, n);
             else
-                block.copyFrom (other, 0, dry, other, 0, n);
+                block.copyFrom (other, 0, mid, other, 0, n);
             break;
         }
 
@@ -333,6 +347,20 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
     }
 
     pushAnalysisDownmix (block);
+}
+
+// A change of mode (or a block that did not use the pair) changes what the pair carries,
+// so it starts again from silence rather than from another signal's filter state.
+void PluginProcessor::alignUnprocessedHalf (juce::AudioBuffer<double>& half, int matrixMode) noexcept
+{
+    if (matrixMode != unprocessedHalfMode)
+    {
+        unprocessedHalf.reset();
+        unprocessedHalfMode = matrixMode;
+    }
+
+    juce::dsp::AudioBlock<double> view (half);
+    unprocessedHalf.process (view, [] (juce::dsp::AudioBlock<double>&) noexcept {});
 }
 
 void PluginProcessor::encodeMid (juce::AudioBuffer<double>& buffer) noexcept

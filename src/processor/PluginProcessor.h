@@ -3,6 +3,7 @@
 #include "dsp/AnalysisSampleRing.h"
 #include "dsp/DSPHost.h"
 #include "dsp/IRProcessor.h"
+#include "dsp/OversamplingSection.h"
 #include "dsp/SingleChannelSampleFifo.h"
 #include "dsp/SmoothedDelayLine.h"
 #include "dsp/SubProcessor.h"
@@ -203,6 +204,7 @@ private:
     void processHostBypassed (juce::AudioBuffer<double>& block) noexcept;
     void feedDryDelay (const juce::AudioBuffer<double>& block) noexcept;
     void takeDelayedDry (juce::AudioBuffer<double>& block) noexcept;
+    void alignUnprocessedHalf (juce::AudioBuffer<double>& half, int matrixMode) noexcept;
     void pushAnalysisDownmix (const juce::AudioBuffer<double>& block) noexcept;
     void publishAnalysisChannel (const juce::AudioBuffer<double>& block) noexcept;
     void moveAnalysisToQueue();
@@ -236,7 +238,11 @@ private:
     juce::AudioBuffer<double> doubleBuffer;  // float hosts: the double copy
     juce::AudioBuffer<double> matrixCopy;    // L and R modes: the processed copy
     juce::AudioBuffer<double> dryBuffer;     // the input delayed by the latency
-    SmoothedDelayLine dryDelay;              // bypass output and the unprocessed matrix half
+    SmoothedDelayLine dryDelay;              // the bypass output
+    // The matrix modes' unprocessed half passes an up/down pair configured like chain 0's,
+    // with nothing between, so both halves leave with the same phase at every frequency.
+    OversamplingSection unprocessedHalf;
+    int unprocessedHalfMode = 0; // the mode the pair's state belongs to; 0: none
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -185,6 +185,24 @@ struct MatrixCase
 
 using MatrixModes = k822test::ProcessorTableTest<MatrixCase>;
 
+// A signal through a 2x up/down pair like the chain's, with nothing between.
+Signal throughMatchedPair (Signal x)
+{
+    OversamplingSection pair;
+    pair.prepare ({ 44100.0, (juce::uint32) blockSize, 2 });
+    const int length = (int) x[0].size();
+
+    for (int start = 0; start < length; start += blockSize)
+    {
+        const int n = juce::jmin (blockSize, length - start);
+        double* channels[] = { x[0].data() + start, x[1].data() + start };
+        juce::dsp::AudioBlock<double> block (channels, 2, (size_t) n);
+        pair.process (block, [] (juce::dsp::AudioBlock<double>&) noexcept {});
+    }
+
+    return x;
+}
+
 TEST_P (MatrixModes, HalvesAreDecodedAndAligned)
 {
     const auto& param = GetParam();
@@ -200,11 +218,24 @@ TEST_P (MatrixModes, HalvesAreDecodedAndAligned)
     if (single)
         input = asFloat (input);
     const auto out = run (*p, input, Road::Normal, param.precision);
-    const int latency = p->chain (0).latencySamples.load();
     // Single-precision hosts get the decoded halves back rounded to float.
     const double tolerance = single ? 1e-7 : 1e-12;
     const auto& l = out[0];
     const auto& r = out[1];
+
+    // The unprocessed half as the matched up/down pair leaves it: the input channels in
+    // L and R modes, the encoded side or mid in Mid and Side modes.
+    Signal half = input;
+    for (size_t i = 0; i < input[0].size(); ++i)
+    {
+        const double m = (double) (float) ((input[0][i] + input[1][i]) * 0.5);
+        const double sd = (input[0][i] - input[1][i]) * 0.5;
+        if (param.mode >= 3)
+            half[0][i] = half[1][i] = param.mode == 3 ? sd : m;
+    }
+    half = throughMatchedPair (half);
+    if (single && param.mode <= 2)
+        half = asFloat (half);
 
     double energy = 0.0;
     for (int i = blockSize * 4; i < (int) l.size(); ++i)
@@ -212,21 +243,18 @@ TEST_P (MatrixModes, HalvesAreDecodedAndAligned)
         energy += l[(size_t) i] * l[(size_t) i] + r[(size_t) i] * r[(size_t) i];
         ASSERT_TRUE (std::isfinite (l[(size_t) i]) && std::isfinite (r[(size_t) i]));
 
-        const double dl = delayed (input[0], i, latency), dr = delayed (input[1], i, latency);
+        const double hl = half[0][(size_t) i], hr = half[1][(size_t) i];
 
         switch (param.mode * 2 + (param.solo ? 1 : 0))
         {
             case 1 * 2 + 1: ASSERT_EQ (r[(size_t) i], 0.0) << i; break;
             case 2 * 2 + 1: ASSERT_EQ (l[(size_t) i], 0.0) << i; break;
-            case 1 * 2 + 0: ASSERT_EQ (r[(size_t) i], dr) << i; break;
-            case 2 * 2 + 0: ASSERT_EQ (l[(size_t) i], dl) << i; break;
+            case 1 * 2 + 0: ASSERT_EQ (r[(size_t) i], hr) << i; break;
+            case 2 * 2 + 0: ASSERT_EQ (l[(size_t) i], hl) << i; break;
             case 3 * 2 + 1: ASSERT_EQ (l[(size_t) i], r[(size_t) i]) << i; break;
             case 4 * 2 + 1: ASSERT_EQ (r[(size_t) i], -l[(size_t) i]) << i; break;
-            // The unprocessed half is the delayed dry one: no comb against the processed half.
-            case 3 * 2 + 0: ASSERT_NEAR ((l[(size_t) i] - r[(size_t) i]) * 0.5, (dl - dr) * 0.5, tolerance) << i; break;
-            case 4 * 2 + 0:
-                ASSERT_NEAR ((l[(size_t) i] + r[(size_t) i]) * 0.5, (double) (float) ((dl + dr) * 0.5), tolerance) << i;
-                break;
+            case 3 * 2 + 0: ASSERT_NEAR ((l[(size_t) i] - r[(size_t) i]) * 0.5, hl, tolerance) << i; break;
+            case 4 * 2 + 0: ASSERT_NEAR ((l[(size_t) i] + r[(size_t) i]) * 0.5, hl, tolerance) << i; break;
             default: break;
         }
     }
