@@ -1,6 +1,7 @@
 // Processing chain 0, 48 kHz stereo, 512-sample blocks, double precision. The
 // "xRealTime" counter is seconds of audio processed per second.
 #include "dsp/SubProcessor.h"
+#include "processor/ParameterSlots.h"
 #include "processor/Identifiers.h"
 
 #include <benchmark/benchmark.h>
@@ -25,18 +26,18 @@ struct AudioChain
         namespace ids = k822::ids;
         for (const auto& id : { ids::mainOut, ids::trimIn, ids::trimOut, ids::scale, ids::drive, ids::voicing,
                                 ids::voicingSat, ids::eqSat })
-            chain.parameterChanged (id, 0.0f);
+            chain.set (k822::chainSlotFor (id), 0.0f);
 
         if (allActive)
         {
             for (int b = 0; b < k822::numBands; ++b)
-                chain.parameterChanged (k822::bandGainIds[b], b % 2 == 0 ? 14.0f : -14.0f);
-            chain.parameterChanged (ids::drive, 100.0f);
+                chain.set (k822::chainSlotFor (k822::bandGainIds[b]), b % 2 == 0 ? 14.0f : -14.0f);
+            chain.set (k822::chainSlotFor (ids::drive), 100.0f);
             for (const auto& id : ids::driveAmountIds)
-                chain.parameterChanged (id, 100.0f);
-            chain.parameterChanged (ids::voicing, 3.0f);
-            chain.parameterChanged (ids::voicingSat, 100.0f);
-            chain.parameterChanged (ids::eqSat, 100.0f);
+                chain.set (k822::chainSlotFor (id), 100.0f);
+            chain.set (k822::chainSlotFor (ids::voicing), 3.0f);
+            chain.set (k822::chainSlotFor (ids::voicingSat), 100.0f);
+            chain.set (k822::chainSlotFor (ids::eqSat), 100.0f);
         }
 
         buffer.setSize (2, blockSize);

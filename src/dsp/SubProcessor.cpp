@@ -75,80 +75,76 @@ void SubProcessor::prepare (juce::dsp::ProcessSpec& spec)
 }
 
 //==============================================================================
-void SubProcessor::parameterChanged (const juce::String& id, float value)
+void SubProcessor::set (ChainSlot slot, float value) noexcept
 {
-    namespace ids = k822::ids;
+    const int i = slot.index;
 
-    struct Single
+    switch (slot.setting)
     {
-        const juce::String& id;
-        std::atomic<float> SubProcessor::*value;
-        unsigned pending;
-    };
-
-    struct Listed
-    {
-        const juce::StringArray& ids;
-        AtomicArray<float, numBands> SubProcessor::*bands;
-        AtomicArray<float, numEngines> SubProcessor::*engines;
-        unsigned pending;
-    };
-
-    // Tested in this order; the first match takes the value.
-    static const Single singles[] = {
-        { ids::scale, &SubProcessor::scaleValue, pendingScale },
-        { ids::mainOut, &SubProcessor::mainOutValue, pendingMainOut },
-        { ids::drive, &SubProcessor::driveValue, pendingDrive },
-        { ids::bypass, &SubProcessor::bypassValue, 0 },
-        { ids::polarity, &SubProcessor::polarityValue, 0 },
-        { ids::voicing, &SubProcessor::voicingValue, pendingVoicing },
-        { ids::voicingSat, &SubProcessor::voicingSatValue, pendingVoicingSat },
-        { ids::eqSat, &SubProcessor::eqSatValue, pendingEqSat },
+        case ChainSetting::scale: scaleValue.exchange (value); markPending (pendingScale); break;
+        case ChainSetting::mainOut: mainOutValue.exchange (value); markPending (pendingMainOut); break;
+        case ChainSetting::drive: driveValue.exchange (value); markPending (pendingDrive); break;
+        case ChainSetting::bypass: bypassValue.exchange (value); break;
+        case ChainSetting::polarity: polarityValue.exchange (value); break;
+        case ChainSetting::voicing:
+            voicingValue.exchange (VoicingStage::mapVoicingControl (value));
+            markPending (pendingVoicing);
+            break;
+        case ChainSetting::voicingSat: voicingSatValue.exchange (value); markPending (pendingVoicingSat); break;
+        case ChainSetting::eqSat: eqSatValue.exchange (value); markPending (pendingEqSat); break;
         // Eq Multi reaches the bands at their next refresh.
-        { ids::eqMulti, &SubProcessor::eqMultiValue, 0 },
-        { ids::driveMulti, &SubProcessor::driveMultiValue, pendingDrive },
-        { ids::matrixMode, &SubProcessor::matrixModeValue, 0 },
-        { ids::matrixSolo, &SubProcessor::matrixSoloValue, 0 },
-        { ids::trimIn, &SubProcessor::trimInValue, pendingTrimIn },
-        { ids::trimOut, &SubProcessor::trimOutValue, pendingTrimOut },
-    };
+        case ChainSetting::eqMulti: eqMultiValue.exchange (value); break;
+        case ChainSetting::driveMulti: driveMultiValue.exchange (value); markPending (pendingDrive); break;
+        case ChainSetting::matrixMode: matrixModeValue.exchange (value); break;
+        case ChainSetting::matrixSolo: matrixSoloValue.exchange (value); break;
+        case ChainSetting::trimIn: trimInValue.exchange (value); markPending (pendingTrimIn); break;
+        case ChainSetting::trimOut: trimOutValue.exchange (value); markPending (pendingTrimOut); break;
+        case ChainSetting::driveAmount: driveAmountValues.exchange (i, value); markPending (pendingDrive); break;
+        case ChainSetting::driveEngineActive:
+            driveEngineActiveValues.exchange (i, value);
+            markPending (pendingDrive);
+            break;
+        // Band values wait for each band's next drift refresh.
+        case ChainSetting::bandActive: bandActiveValues.exchange (i, value); break;
+        case ChainSetting::bandMinQ: bandMinQ.exchange (i, value); break;
+        case ChainSetting::bandMaxQ: bandMaxQ.exchange (i, value); break;
+        case ChainSetting::bandGain: bandGain.exchange (i, value); break;
+        case ChainSetting::bandLink: bandLink.exchange (i, value); break;
+        case ChainSetting::none: break;
+    }
+}
 
-    // Band values wait for each band's next drift refresh.
-    static const Listed lists[] = {
-        { ids::driveAmountIds, nullptr, &SubProcessor::driveAmountValues, pendingDrive },
-        { ids::driveEngineActiveIds, nullptr, &SubProcessor::driveEngineActiveValues, pendingDrive },
-        { ids::bandActiveIds, &SubProcessor::bandActiveValues, nullptr, 0 },
-        { k822::bandMinQIds, &SubProcessor::bandMinQ, nullptr, 0 },
-        { k822::bandMaxQIds, &SubProcessor::bandMaxQ, nullptr, 0 },
-        { k822::bandGainIds, &SubProcessor::bandGain, nullptr, 0 },
-        { k822::bandLinkIds, &SubProcessor::bandLink, nullptr, 0 },
-    };
+float SubProcessor::get (ChainSlot slot) const noexcept
+{
+    const int i = slot.index;
 
-    for (const auto& single : singles)
+    switch (slot.setting)
     {
-        if (id == single.id)
-        {
-            (this->*single.value).exchange (single.value == &SubProcessor::voicingValue
-                                                ? VoicingStage::mapVoicingControl (value)
-                                                : value);
-            markPending (single.pending);
-            return;
-        }
+        case ChainSetting::scale: return scaleValue.load();
+        case ChainSetting::mainOut: return mainOutValue.load();
+        case ChainSetting::drive: return driveValue.load();
+        case ChainSetting::bypass: return bypassValue.load();
+        case ChainSetting::polarity: return polarityValue.load();
+        case ChainSetting::voicing: return voicingValue.load();
+        case ChainSetting::voicingSat: return voicingSatValue.load();
+        case ChainSetting::eqSat: return eqSatValue.load();
+        case ChainSetting::eqMulti: return eqMultiValue.load();
+        case ChainSetting::driveMulti: return driveMultiValue.load();
+        case ChainSetting::matrixMode: return matrixModeValue.load();
+        case ChainSetting::matrixSolo: return matrixSoloValue.load();
+        case ChainSetting::trimIn: return trimInValue.load();
+        case ChainSetting::trimOut: return trimOutValue.load();
+        case ChainSetting::driveAmount: return driveAmountValues.get (i);
+        case ChainSetting::driveEngineActive: return driveEngineActiveValues.get (i);
+        case ChainSetting::bandActive: return bandActiveValues.get (i);
+        case ChainSetting::bandMinQ: return bandMinQ.get (i);
+        case ChainSetting::bandMaxQ: return bandMaxQ.get (i);
+        case ChainSetting::bandGain: return bandGain.get (i);
+        case ChainSetting::bandLink: return bandLink.get (i);
+        case ChainSetting::none: break;
     }
 
-    for (const auto& list : lists)
-    {
-        const int n = list.ids.indexOf (id);
-        if (n < 0)
-            continue;
-
-        if (list.bands != nullptr)
-            (this->*list.bands).exchange (n, value);
-        else
-            (this->*list.engines).exchange (n, value);
-
-        markPending (list.pending);
-    }
+    return 0.0f;
 }
 
 double SubProcessor::decibelsToGain (float db) noexcept

@@ -2,6 +2,7 @@
 
 #include "dsp/AtomicArray.h"
 #include "dsp/BandFilter.h"
+#include "dsp/ChainSlot.h"
 #include "dsp/DSPHost.h"
 #include "dsp/DriveEngines.h"
 #include "dsp/EqSaturationStage.h"
@@ -21,7 +22,7 @@
 // One complete processing chain. Index 0 processes the audio, meters it and gives the
 // band drift its random deviations; index 1 renders the response curve, deterministic.
 //
-// Threads: parameterChanged (any thread) only stores values and marks what changed;
+// Threads: set (any thread) only stores values and marks what changed;
 // process applies the marked changes itself at the top of its next block, so every
 // stage object is only ever touched by the thread that processes the chain.
 class SubProcessor
@@ -56,7 +57,10 @@ public:
     // prepare the buffer passes unchanged.
     void process (juce::AudioBuffer<double>& buffer);
 
-    void parameterChanged (const juce::String& id, float value);
+    // Stores one setting (any thread); the stages take it at the top of the next block.
+    void set (ChainSlot slot, float value) noexcept;
+    // The stored setting (voicing as mapped for the stages); 0 for ChainSetting::none.
+    float get (ChainSlot slot) const noexcept;
 
     int getIndex() const noexcept { return chainIndex; }
 

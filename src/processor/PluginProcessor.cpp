@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 
 #include "processor/Identifiers.h"
+#include "processor/ParameterSlots.h"
 #include "processor/ParameterText.h"
 
 #include <algorithm>
@@ -27,8 +28,10 @@ PluginProcessor::PluginProcessor()
     refreshInfoStrings();
 
     for (const auto& id : parameterIds)
-        if (apvts.getParameter (id) != nullptr)
-            apvts.addParameterListener (id, this);
+    {
+        routes.push_back (std::make_unique<ParameterRoute> (*this, id));
+        apvts.addParameterListener (id, routes.back().get());
+    }
 
     if (! wrapperTypeName.equalsIgnoreCase ("AAX"))
         loadDefaultPreset();
@@ -55,8 +58,19 @@ PluginProcessor::~PluginProcessor()
     stopModifiedTracking();
     stopTimer (8);
 
-    for (const auto& id : parameterIds)
-        apvts.removeParameterListener (id, this);
+    for (const auto& r : routes)
+        apvts.removeParameterListener (r->id, r.get());
+}
+
+PluginProcessor::ParameterRoute::ParameterRoute (PluginProcessor& processor, const juce::String& parameterId)
+    : owner (processor),
+      id (parameterId),
+      slot (k822::chainSlotFor (parameterId)),
+      marksStateChanged (parameterId != k822::ids::bypass && parameterId != k822::ids::infoDump),
+      parameter (processor.apvts.getParameter (parameterId)),
+      value (processor.apvts.getRawParameterValue (parameterId))
+{
+    jassert (parameter != nullptr && value != nullptr);
 }
 
 const juce::String PluginProcessor::getName() const
@@ -127,9 +141,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     preparedBlockSize = blockSize;
 
-    for (const auto& id : parameterIds)
-        if (apvts.getRawParameterValue (id) != nullptr)
-            handleParameter (id, false);
+    for (const auto& r : routes)
+        route (*r, false);
 }
 
 void PluginProcessor::releaseResources() {}
@@ -592,7 +605,8 @@ void PluginProcessor::setControlActive (const juce::String& id, int active)
 
         // The drive amounts are all recomputed from the drive value.
         const bool isDriveAmount = control >= 1 && control <= 6;
-        handleParameter (isDriveAmount ? k822::ids::drive : deactivatableControlIds()[control], false);
+        if (const auto* r = findRoute (isDriveAmount ? k822::ids::drive : deactivatableControlIds()[control]))
+            route (*r, false);
         return;
     }
 
@@ -635,28 +649,27 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainInputChannelSet() == out;
 }
 
-void PluginProcessor::parameterChanged (const juce::String& parameterID, float)
+void PluginProcessor::route (const ParameterRoute& parameter, bool userChange)
 {
-    handleParameter (parameterID, true);
-}
-
-void PluginProcessor::handleParameter (const juce::String& id, bool userChange)
-{
-    if (modifiedTrackingRunning.load() && id != k822::ids::bypass && id != k822::ids::infoDump)
+    if (modifiedTrackingRunning.load() && parameter.marksStateChanged)
         stateChanged = true;
-
-    auto* parameter = apvts.getParameter (id);
-    auto* raw = apvts.getRawParameterValue (id);
-    if (parameter == nullptr || raw == nullptr)
-        return;
 
     // The framework calls every listener once on a parameter's first notification even
     // when nothing changed, so only a value away from its default counts as a change.
-    if (userChange && parameter->getValue() != parameter->getDefaultValue())
+    if (userChange && parameter.parameter->getValue() != parameter.parameter->getDefaultValue())
         stateTouched = true;
 
-    chain (0).parameterChanged (id, raw->load());
-    chain (1).parameterChanged (id, raw->load());
+    const float value = parameter.value->load();
+    chain (0).set (parameter.slot, value);
+    chain (1).set (parameter.slot, value);
+}
+
+const PluginProcessor::ParameterRoute* PluginProcessor::findRoute (const juce::String& id) const noexcept
+{
+    for (const auto& r : routes)
+        if (r->id == id)
+            return r.get();
+    return nullptr;
 }
 
 //==============================================================================

@@ -21,7 +21,6 @@
 // The plug-in's audio processor: owner of the parameter state, both processing chains
 // and everything else on the audio side.
 class PluginProcessor : public juce::AudioProcessor,
-                        public juce::AudioProcessorValueTreeState::Listener,
                         public juce::MultiTimer
 {
 public:
@@ -61,7 +60,6 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
     void timerCallback (int timerID) override;
 
     //==========================================================================
@@ -192,7 +190,28 @@ private:
 
     BlockSwitches readSwitches() const noexcept;
     void updatePlayingFlag() noexcept;
-    void handleParameter (const juce::String& id, bool userChange);
+
+    // One parameter, resolved once at construction: the chains' slot it sets, the
+    // parameter and its value in the state. Listens to that parameter alone, so a change
+    // arrives already knowing where it goes.
+    struct ParameterRoute final : public juce::AudioProcessorValueTreeState::Listener
+    {
+        ParameterRoute (PluginProcessor& processor, const juce::String& parameterId);
+        void parameterChanged (const juce::String&, float) override { owner.route (*this, true); }
+
+        PluginProcessor& owner;
+        const juce::String id;
+        const ChainSlot slot;
+        // Bypass and the info button are no preset edits.
+        const bool marksStateChanged;
+        juce::RangedAudioParameter* parameter;
+        std::atomic<float>* value;
+    };
+
+    void route (const ParameterRoute& parameter, bool userChange);
+    const ParameterRoute* findRoute (const juce::String& id) const noexcept;
+
+    std::vector<std::unique_ptr<ParameterRoute>> routes;
 
     template <typename Function>
     void forEachChunk (juce::AudioBuffer<double>& buffer, Function&& function) noexcept;

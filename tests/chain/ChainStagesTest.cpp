@@ -1,4 +1,5 @@
 #include "ChainTestSupport.h"
+#include "processor/ParameterSlots.h"
 
 #include "support/AllocationGuard.h"
 
@@ -367,13 +368,13 @@ TEST (ChainStages, EveryParameterLandsInItsCopy)
 
     for (const auto& t : cases)
     {
-        c.parameterChanged (t.id, 0.625f);
+        c.set (k822::chainSlotFor (t.id), 0.625f);
         EXPECT_EQ (t.read(), 0.625f) << t.id;
     }
 
     // Ids without effect on the chain change nothing.
     for (const auto& id : { ids::infoDump, ids::flipEq, ids::linkMin, ids::linkMax, ids::linkGain })
-        c.parameterChanged (id, 9.0f);
+        c.set (k822::chainSlotFor (id), 9.0f);
     for (const auto& t : cases)
         EXPECT_EQ (t.read(), 0.625f) << t.id;
 
@@ -381,7 +382,7 @@ TEST (ChainStages, EveryParameterLandsInItsCopy)
     struct Voicing { float control, stored; };
     for (const auto& v : { Voicing { 0, -1 }, Voicing { 6, 6 }, Voicing { 3, 2.5f }, Voicing { -6, -6 }, Voicing { -3, -3.5f } })
     {
-        c.parameterChanged (ids::voicing, v.control);
+        c.set (k822::chainSlotFor (ids::voicing), v.control);
         EXPECT_FLOAT_EQ (c.voicingValue.load(), v.stored) << v.control;
     }
 }

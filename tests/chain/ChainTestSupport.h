@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/SubProcessor.h"
+#include "processor/ParameterSlots.h"
 #include "processor/Identifiers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -27,7 +28,7 @@ struct ChainRig
             send (id, 0.0f);
     }
 
-    void send (const juce::String& id, float value) { chain->parameterChanged (id, value); }
+    void send (const juce::String& id, float value) { chain->set (k822::chainSlotFor (id), value); }
 
     void process (juce::AudioBuffer<double>& buffer) { chain->process (buffer); }
 

@@ -1,4 +1,5 @@
 #include "dsp/SubProcessor.h"
+#include "processor/ParameterSlots.h"
 #include "processor/Identifiers.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,11 @@ struct SaturationChain
         host.setSampleRate (48000.0);
         chain.prepare (spec);
         for (const auto& id : { ids::drive, ids::voicing, ids::voicingSat, ids::eqSat })
-            chain.parameterChanged (id, 0.0f);
+            chain.set (k822::chainSlotFor (id), 0.0f);
         block();
     }
 
-    void send (const juce::String& id, float value) { chain.parameterChanged (id, value); }
+    void send (const juce::String& id, float value) { chain.set (k822::chainSlotFor (id), value); }
 
     void block (double level = 0.0)
     {

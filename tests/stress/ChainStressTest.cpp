@@ -1,4 +1,5 @@
 #include "dsp/SubProcessor.h"
+#include "processor/ParameterSlots.h"
 #include "processor/Identifiers.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST (ChainStress, ProcessingWhileParametersChange)
 
     for (auto* c : { &audioChain, &responseChain })
         for (const auto& id : { k822::ids::mainOut, k822::ids::trimIn, k822::ids::trimOut })
-            c->parameterChanged (id, 0.0f);
+            c->set (k822::chainSlotFor (id), 0.0f);
 
     std::atomic<bool> stop { false };
     std::atomic<bool> finite { true };
@@ -75,8 +76,8 @@ TEST (ChainStress, ProcessingWhileParametersChange)
         {
             const auto& id = ids[(size_t) r.nextInt ((int) ids.size())];
             const float v = valueFor (id, r);
-            audioChain.parameterChanged (id, v);
-            responseChain.parameterChanged (id, v);
+            audioChain.set (k822::chainSlotFor (id), v);
+            responseChain.set (k822::chainSlotFor (id), v);
         }
     });
 
