@@ -275,7 +275,15 @@ TEST (ProcessorStress, StateCallsOnAHostThreadWhileTimersRun)
         messageThreadTick();
     p.stopModifiedTracking();
 
-    EXPECT_NE ((int) p.getExtraProperty (k822::keys::graphRadio, k822::extraTypeName), 0);
+    // Whichever call came last, the state is whole: the restored preset's name is there,
+    // and the setting is either the last tick's or gone with a restore after it.
+    EXPECT_EQ (p.getExtraProperty (k822::keys::presetName, k822::extraTypeName).toString(), "Default");
+    const auto radio = p.getExtraProperty (k822::keys::graphRadio, k822::extraTypeName);
+    if (radio.toString() != k822::invalidTreeText)
+    {
+        EXPECT_GT ((int) radio, 0);
+        EXPECT_EQ ((int) radio % 5, 0);
+    }
 }
 
 // Restores from a host thread open the replacement window there and close it on the
