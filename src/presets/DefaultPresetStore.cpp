@@ -1,16 +1,19 @@
 #include "presets/DefaultPresetStore.h"
 
-#include "presets/PresetPaths.h"
+#include "presets/ExtraSettings.h"
 #include "presets/SafeFileWriter.h"
 #include "processor/Identifiers.h"
-#include "processor/PluginProcessor.h"
 
 namespace
 {
 const juce::String defaultFileName { "Default" + k822::presetFileExtension };
 } // namespace
 
-DefaultPresetStore::DefaultPresetStore() : presetRoot (PresetPaths().root()) {}
+DefaultPresetStore::DefaultPresetStore (juce::AudioProcessorValueTreeState& liveState, juce::UndoManager* undo,
+                                        juce::CriticalSection& lock, const juce::File& root)
+    : presetRoot (root), state (liveState), undoManager (undo), stateLock (lock)
+{
+}
 
 juce::Array<juce::File> DefaultPresetStore::matchingFiles() const
 {
@@ -60,12 +63,10 @@ juce::Array<juce::File> DefaultPresetStore::ensureDefaultPreset (juce::Array<juc
     if (existing.existsAsFile() && existing.getSize() > 0)
         return files;
 
-    if (apvts == nullptr)
-        return files;
-
-    PluginProcessor::writeExtra (apvts->state, "Default", k822::keys::presetName, k822::extraTypeName, undoManager);
-    PluginProcessor::writeExtra (apvts->state, 931.0, k822::keys::width, k822::extraTypeName, undoManager);
-    PluginProcessor::writeExtra (apvts->state, 489.0, k822::keys::height, k822::extraTypeName, undoManager);
+    const juce::ScopedLock sl (stateLock);
+    ExtraSettings::write (state.state, "Default", k822::keys::presetName, k822::extraTypeName, undoManager);
+    ExtraSettings::write (state.state, 931.0, k822::keys::width, k822::extraTypeName, undoManager);
+    ExtraSettings::write (state.state, 489.0, k822::keys::height, k822::extraTypeName, undoManager);
 
     if (presetRoot == juce::File())
         return files;
@@ -73,7 +74,7 @@ juce::Array<juce::File> DefaultPresetStore::ensureDefaultPreset (juce::Array<juc
     const auto target = existing != juce::File() ? existing : presetRoot.getChildFile (defaultFileName);
 
     juce::MemoryBlock bytes;
-    if (auto xml = apvts->copyState().createXml())
+    if (auto xml = state.copyState().createXml())
         juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
 
     if (SafeFileWriter::replaceWithData (target, bytes.getData(), bytes.getSize()) && existing == juce::File())
@@ -82,9 +83,10 @@ juce::Array<juce::File> DefaultPresetStore::ensureDefaultPreset (juce::Array<juc
     return files;
 }
 
-void DefaultPresetStore::loadDefaultPreset (PluginProcessor& processor)
+juce::Array<juce::MemoryBlock> DefaultPresetStore::readDefaultPresets()
 {
-    const juce::ScopedLock stateLock (processor.getStateLock());
+    const juce::ScopedLock sl (stateLock);
+    juce::Array<juce::MemoryBlock> contents;
 
     for (const auto& f : ensureDefaultPreset (matchingFiles()))
     {
@@ -93,8 +95,10 @@ void DefaultPresetStore::loadDefaultPreset (PluginProcessor& processor)
 
         juce::MemoryBlock bytes;
         if (f.loadFileAsData (bytes) && bytes.getSize() > 0)
-            processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            contents.add (std::move (bytes));
     }
+
+    return contents;
 }
 
 bool DefaultPresetStore::setDefaultEntry (const juce::var& value, const juce::String& key,
@@ -118,33 +122,7 @@ bool DefaultPresetStore::setDefaultEntries (const std::vector<EntryText>& entrie
         return false;
 
     for (const auto& [key, text] : entries)
-    {
-        bool matched = false;
-
-        for (auto* child : xml->getChildIterator())
-        {
-            if (! child->getTagName().equalsIgnoreCase (childType))
-                continue;
-
-            for (int i = 0; i < child->getNumAttributes(); ++i)
-            {
-                if (child->getAttributeName (i).equalsIgnoreCase ("id")
-                    && child->getAttributeValue (i).equalsIgnoreCase (key))
-                {
-                    child->setAttribute ("value", text);
-                    matched = true;
-                    break;
-                }
-            }
-        }
-
-        if (! matched)
-        {
-            auto* child = xml->createNewChildElement (childType);
-            child->setAttribute ("id", key);
-            child->setAttribute ("value", text);
-        }
-    }
+        ExtraSettings::write (*xml, text, key, childType);
 
     juce::MemoryBlock out;
     juce::AudioProcessor::copyXmlToBinary (*xml, out);

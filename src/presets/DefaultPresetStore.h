@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-class PluginProcessor;
-
 // The Default preset: a state file named "Default" in the preset root that every new
 // instance starts from. Finds it, creates it from the live state when it is missing
 // and loads it; rewrites single "EXTRA" entries in it for preferences that should hold
@@ -15,7 +13,11 @@ class PluginProcessor;
 class DefaultPresetStore
 {
 public:
-    DefaultPresetStore();
+    // The live state (tree and undo, which may be null) and the lock that serialises
+    // every state call, all owned by the caller and outliving the store; the root is the
+    // preset folder (empty: no folder, nothing is stored).
+    DefaultPresetStore (juce::AudioProcessorValueTreeState& state, juce::UndoManager* undo,
+                        juce::CriticalSection& stateLock, const juce::File& root);
 
     // Deletes stale temporary files of interrupted writes in the root, then lists the
     // root's preset files.
@@ -26,8 +28,9 @@ public:
     // is appended to the list.
     juce::Array<juce::File> ensureDefaultPreset (juce::Array<juce::File> files);
 
-    // Lists, ensures, then loads the Default file into the processor.
-    void loadDefaultPreset (PluginProcessor& processor);
+    // Lists, ensures, then reads the Default files (in list order), for the caller to
+    // restore; the state lock is held meanwhile.
+    juce::Array<juce::MemoryBlock> readDefaultPresets();
 
     // Sets (or adds) one entry of type childType inside the stored Default file. The
     // file is never created here, and a file that does not parse is left alone.
@@ -45,12 +48,14 @@ public:
     // The first Default file of the list, or an empty File.
     juce::File findDefaultFile (const juce::Array<juce::File>& files) const;
 
-    juce::File presetRoot;
-    juce::AudioProcessorValueTreeState* apvts = nullptr;
-    juce::UndoManager* undoManager = nullptr;
+    const juce::File presetRoot;
 
 private:
     juce::Array<juce::File> matchingFiles() const;
+
+    juce::AudioProcessorValueTreeState& state;
+    juce::UndoManager* const undoManager;
+    juce::CriticalSection& stateLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DefaultPresetStore)
 };

@@ -1,5 +1,8 @@
 #include "processor/PluginProcessor.h"
 
+#include "presets/ExtraSettings.h"
+#include "presets/PresetPaths.h"
+
 #include "editor/PluginEditor.h"
 
 #include "processor/Identifiers.h"
@@ -22,7 +25,8 @@ PluginProcessor::PluginProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       subProcessors { std::make_unique<SubProcessor> (dspHost, 0), std::make_unique<SubProcessor> (dspHost, 1) },
-      apvts (*this, &undoManager, k822::stateTypeName, createParameterLayout())
+      apvts (*this, &undoManager, k822::stateTypeName, createParameterLayout()),
+      presetHelper (apvts, &undoManager, stateLock, PresetPaths().root())
 {
     replacementWindow->owner = this;
     refreshInfoStrings();
@@ -528,47 +532,18 @@ void PluginProcessor::closeReplacementWindowLater()
         --window->openCount;
 }
 
-void PluginProcessor::writeExtra (juce::ValueTree state, const juce::var& value, const juce::String& key,
-                                  const juce::String& childType, juce::UndoManager* undo)
-{
-    bool matched = false;
-
-    for (auto child : state)
-    {
-        if (child.getType().toString().equalsIgnoreCase (childType)
-            && child.getProperty ("id").toString().equalsIgnoreCase (key))
-        {
-            child.setProperty ("value", value, undo);
-            matched = true;
-        }
-    }
-
-    if (! matched)
-    {
-        juce::ValueTree child (childType);
-        child.setProperty ("id", key, undo);
-        child.setProperty ("value", value, undo);
-        state.appendChild (child, undo);
-    }
-}
-
 void PluginProcessor::setExtraProperty (const juce::var& value, const juce::String& key,
                                         const juce::String& childType)
 {
     const juce::ScopedLock sl (stateLock);
-    writeExtra (apvts.state, value, key, childType, &undoManager);
+    ExtraSettings::write (apvts.state, value, key, childType, &undoManager);
 }
 
 juce::var PluginProcessor::getExtraProperty (const juce::String& key, const juce::String& childType)
 {
     const juce::ScopedLock sl (stateLock);
 
-    for (const auto& child : apvts.state)
-        if (child.getType().toString().equalsIgnoreCase (childType)
-            && child.getProperty ("id").toString().equalsIgnoreCase (key))
-            return child.getProperty ("value");
-
-    return k822::invalidTreeText;
+    return ExtraSettings::read (apvts.state, key, childType, k822::invalidTreeText);
 }
 
 //==============================================================================
@@ -787,9 +762,9 @@ bool PluginProcessor::measureResponse (std::vector<double>& magnitudes, bool set
 //==============================================================================
 void PluginProcessor::loadDefaultPreset()
 {
-    presetHelper.apvts = &apvts;
-    presetHelper.undoManager = &undoManager;
-    presetHelper.loadDefaultPreset (*this);
+    const juce::ScopedLock sl (stateLock);
+    for (const auto& bytes : presetHelper.readDefaultPresets())
+        setStateInformation (bytes.getData(), (int) bytes.getSize());
 }
 
 bool PluginProcessor::editorShouldLoadDefaultPreset()
@@ -798,11 +773,7 @@ bool PluginProcessor::editorShouldLoadDefaultPreset()
         return false;
 
     const juce::ScopedLock sl (stateLock);
-    for (const auto& child : apvts.state)
-        if (child.getType().toString().equalsIgnoreCase (k822::extraTypeName))
-            return false;
-
-    return true;
+    return ! ExtraSettings::hasAny (apvts.state, k822::extraTypeName);
 }
 
 void PluginProcessor::setDefaultPresetExtra (juce::var value, juce::String key, juce::String childType)

@@ -68,11 +68,6 @@ public:
     void setExtraProperty (const juce::var& value, const juce::String& key, const juce::String& childType);
     juce::var getExtraProperty (const juce::String& key, const juce::String& childType);
 
-    // Sets or adds the entry in a state tree: every matching child is set; without one
-    // a child is appended. Every change goes through undo (which may be null).
-    static void writeExtra (juce::ValueTree state, const juce::var& value, const juce::String& key,
-                            const juce::String& childType, juce::UndoManager* undo);
-
     // Serialises the state calls of the host, the editor and the browser with the
     // settings accessors. Never taken on the audio thread.
     juce::CriticalSection& getStateLock() noexcept { return stateLock; }
@@ -133,8 +128,6 @@ public:
     juce::String wrapperTypeName;
     juce::String osName;
 
-    DefaultPresetStore presetHelper;
-
     std::atomic<bool> stateChanged { false };
     std::atomic<bool> editorRefreshPending { false };
     // The last preparation, for the editor side: read it whole (load or conversion to
@@ -152,6 +145,7 @@ public:
     static constexpr int undoTransactionsToKeep = 20;
     juce::UndoManager undoManager { undoUnitsToKeep, undoTransactionsToKeep };
     juce::AudioProcessorValueTreeState apvts;
+    DefaultPresetStore presetHelper;
 
     IRProcessor irProcessor;
     // The continuous analysis tap: every analysed sample, waiting for timer 8.

@@ -293,13 +293,15 @@ TEST_F (DefaultPresetTest, RewritePurgesOnlyStaleTemporaryFiles)
 
 TEST_F (DefaultPresetTest, ListingMatchesTheExtensionInAnyCase)
 {
-    DefaultPresetStore store;
+    PluginProcessor p;
+    auto& store = p.presetHelper;
     writeFile (presetRoot().getChildFile ("A.K822Preset"), namedPreset ("A"));
     writeFile (presetRoot().getChildFile ("b.k822preset"), namedPreset ("B"));
     writeFile (presetRoot().getChildFile ("c.txt"), namedPreset ("C"));
     writeFile (presetRoot().getChildFile ("Sub/d.K822Preset"), namedPreset ("D"));
 
-    EXPECT_EQ (store.listPresetFiles().size(), 2);
+    // A, b and the Default the instance wrote.
+    EXPECT_EQ (store.listPresetFiles().size(), 3);
     EXPECT_EQ (store.presetRoot, presetRoot());
 }
 

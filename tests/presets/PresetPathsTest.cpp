@@ -1,6 +1,7 @@
 #include "platform/PlatformFolders.h"
 #include "presets/DefaultPresetStore.h"
 #include "presets/PresetPaths.h"
+#include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ TEST (PresetPaths, TheRootLiesBelowDocumentsAndTheStoreUsesIt)
     const PresetPaths paths;
     EXPECT_EQ (paths.root(), home().getChildFile ("Documents/Tarnwick Fenlow/K822 Halyard/Presets"));
     EXPECT_EQ (paths.favouritesFolder(), paths.root().getChildFile ("FAV"));
-    EXPECT_EQ (DefaultPresetStore().presetRoot, paths.root());
+    const juce::ScopedJuceInitialiser_GUI framework;
+    const PluginProcessor processor;
+    EXPECT_EQ (processor.presetHelper.presetRoot, paths.root());
 
     const PresetPaths unknown { juce::File() };
     EXPECT_EQ (PresetPaths::rootBelow (juce::File()), juce::File());
