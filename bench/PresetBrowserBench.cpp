@@ -10,6 +10,8 @@
 #include "presets/PresetSettings.h"
 #include "presets/SuperRootItem.h"
 
+#include "BenchHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,36 +19,8 @@
 
 namespace
 {
-// One temporary home for the whole program, removed at exit.
-struct BenchHome
-{
-    BenchHome()
-    {
-        char pattern[] = "/tmp/k822-bench-home-XXXXXX";
-        if (char* made = ::mkdtemp (pattern))
-            dir = juce::File (juce::String (made));
-        ::setenv ("HOME", dir.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv ("XDG_DOCUMENTS_DIR");
-        ::unsetenv ("XDG_CONFIG_HOME");
-        ::unsetenv ("XDG_DATA_HOME");
-    }
-
-    ~BenchHome() { dir.deleteRecursively(); }
-
-    juce::File dir;
-};
-
-BenchHome& home()
-{
-    static BenchHome h;
-    return h;
-}
-
-juce::ScopedJuceInitialiser_GUI& gui()
-{
-    static juce::ScopedJuceInitialiser_GUI g;
-    return g;
-}
+using k822bench::gui;
+using k822bench::home;
 
 // A folder of n presets named "Preset 0" ... ; with a clash, one more file whose name
 // differs from another only in letter case.
