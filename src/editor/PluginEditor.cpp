@@ -311,7 +311,7 @@ void PluginEditor::paint (juce::Graphics& g)
         }
         else
         {
-            g.drawImage (background, 0, 0, w, h, 0, 0, background.getWidth(), background.getHeight());
+            backgroundCache.draw (g, background, { 0.0f, 0.0f, (float) w, (float) h });
         }
     }
 

@@ -3,6 +3,7 @@
 #include "editor/PluginGUI.h"
 #include "editor/VersionWindowGui.h"
 #include "widgets/ButtonLAF.h"
+#include "widgets/ScaledImageCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -101,6 +102,7 @@ private:
     std::array<juce::String, 2> userGuidePaths;
     PluginProcessor& processor;
     juce::Component::SafePointer<juce::DialogWindow> missingFileWindow;
+    ScaledImageCache backgroundCache;
 
     void installEmbeddedTypeface();
     void reapplySettingsAfterLoad();

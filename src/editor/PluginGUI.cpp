@@ -152,10 +152,9 @@ void PluginGUI::paint (juce::Graphics& g)
 
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    g.drawImage (panelImage,
-                 { w * 146.5f / referenceWidth, h * 46.0f / referenceHeight, w * 642.0f / referenceWidth,
-                   h * 306.0f / referenceHeight },
-                 juce::RectanglePlacement::stretchToFit);
+    panelCache.draw (g, panelImage,
+                     { w * 146.5f / referenceWidth, h * 46.0f / referenceHeight, w * 642.0f / referenceWidth,
+                       h * 306.0f / referenceHeight });
 }
 
 void PluginGUI::resized()

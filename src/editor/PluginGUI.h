@@ -6,6 +6,7 @@
 #include "widgets/ButtonLAF.h"
 #include "widgets/MComboBox.h"
 #include "widgets/MToggleButton.h"
+#include "widgets/ScaledImageCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -92,6 +93,7 @@ public:
     LabelDisplay helpPanel;
 
 private:
+    ScaledImageCache panelCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
 };
