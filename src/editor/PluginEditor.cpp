@@ -327,6 +327,8 @@ void PluginEditor::reapplySettingsAfterLoad()
 
     browser.presetLoadedPending = 0;
 
+    mainPage.eqPage.restoreView();
+
     const int choice = PluginGUI::meterModeChoiceFrom (
         processor.getExtraProperty (k822::keys::ioMeterMode, k822::extraTypeName));
 

@@ -17,6 +17,8 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
       presetManager (p),
+      eqPage (p),
+      drivePage (p),
       inputMeter (IOMeter::inputRmsSource (p), IOMeter::inputPeakSource (p)),
       outputMeter (IOMeter::outputRmsSource (p), IOMeter::outputPeakSource (p)),
       helpPanel (p, LabelDisplay::helpPanelMode)
@@ -27,6 +29,11 @@ PluginGUI::PluginGUI (PluginProcessor& p)
                                                        BinaryData::_K822_background_pngSize);
     panelImage = juce::ImageCache::getFromMemory (BinaryData::_K822_display_OFF_png,
                                                   BinaryData::_K822_display_OFF_pngSize);
+
+    addAndMakeVisible (eqPage);
+    addAndMakeVisible (drivePage);
+    // Until the section selector chooses, the EQ page shows.
+    drivePage.setVisible (false);
 
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
@@ -160,6 +167,8 @@ void PluginGUI::paint (juce::Graphics& g)
 void PluginGUI::resized()
 {
     placeScaled (465, 8, 931, 489, presetManager);
+    placeScaled (293, 92, 1284, 612, eqPage);
+    placeScaled (293, 92, 1284, 612, drivePage);
     placeScaled (338, 230, 50, 400, inputMeter);
     placeScaled (1476, 230, 50, 400, outputMeter);
     placeButtonScaled (338, 605, 50, 17, meterModeButtons[0].button, meterModeButtons[0].look);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/LabelDisplay.h"
+#include "panels/DriveGUI.h"
+#include "panels/EQGUI.h"
 #include "panels/IOMeter.h"
 #include "presets/MPresetManager.h"
 #include "widgets/ButtonLAF.h"
@@ -83,6 +85,8 @@ private:
 public:
     PluginProcessor& processor;
     MPresetManager presetManager;
+    EQGUI eqPage;
+    DriveGUI drivePage;
 
 private:
     std::array<MeterModeToggle, 2> meterModeButtons;

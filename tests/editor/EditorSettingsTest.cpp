@@ -161,6 +161,27 @@ TEST_F (EditorTest, ALoadReappliesTheMeterModeAtTheNextPaint)
     EXPECT_TRUE (processor->editorRefreshPending.load());
 }
 
+TEST_F (EditorTest, ALoadReappliesTheStoredEqViewAtTheNextPaint)
+{
+    processor->setExtraProperty (3, k822::keys::graphType, "EXTRA");
+    makeEditor();
+    auto& page = editor->mainPage;
+    ASSERT_TRUE (k822test::pumpUntil ([&] { return page.eqPage.graphTypeSelector.getValue() == 2.0; }, 500));
+    EXPECT_TRUE (page.eqPage.isVisible());
+    EXPECT_FALSE (page.drivePage.isVisible());
+    EXPECT_EQ (page.eqPage.getBounds(), juce::Rectangle<int> (146, 46, 642, 306));
+
+    const auto preset = presetRoot().getChildFile ("Curve.K822Preset");
+    writeFile (preset, stateBytes ("<K822><EXTRA id=\"tf_k822_graphType_sldr\" value=\"2\"/>"
+                                   "<EXTRA id=\"tf_k822_presetname\" value=\"Curve\"/></K822>"));
+    page.presetManager.loadPresetFile (preset);
+    render (*editor);
+
+    EXPECT_EQ (page.eqPage.graphTypeSelector.getValue(), 1.0);
+    EXPECT_TRUE (k822test::pumpUntil ([&] { return page.eqPage.responseView.isVisible(); }, 500));
+    EXPECT_EQ ((int) processor->getExtraProperty (k822::keys::graphType, "EXTRA"), 2);
+}
+
 TEST_F (EditorTest, NothingStoredReadsAsRmsAfterALoad)
 {
     processor->setExtraProperty (2.0, k822::keys::ioMeterMode, "EXTRA");
