@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <map>
-#include <regex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,7 +155,9 @@ TEST (FileOperations, CanonicalFileResolvesLinksAndKeepsTheMissingRest)
     real.createDirectory();
     ASSERT_TRUE (real.createSymbolicLink (home().getChildFile ("link"), true));
 
-    const auto canonicalHome = juce::File (juce::String (::realpath (home().getFullPathName().toRawUTF8(), nullptr)));
+    char resolved[PATH_MAX] = {};
+    ASSERT_NE (::realpath (home().getFullPathName().toRawUTF8(), resolved), nullptr);
+    const juce::File canonicalHome { juce::String (resolved) };
     EXPECT_EQ (platform::canonicalFile (home().getChildFile ("link/not/yet.K822Preset")),
                canonicalHome.getChildFile ("real/not/yet.K822Preset"));
     EXPECT_EQ (platform::canonicalFile (juce::File()), juce::File());
@@ -198,8 +200,13 @@ void expectRecord (const juce::File& info, const juce::String& encodedPath)
     ASSERT_EQ (lines.size(), 3) << info.loadFileAsString();
     EXPECT_EQ (lines[0], "[Trash Info]");
     EXPECT_EQ (lines[1], "Path=" + encodedPath);
-    EXPECT_TRUE (std::regex_match (lines[2].toStdString(), std::regex ("DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d")))
-        << lines[2];
+    // DeletionDate=YYYY-MM-DDThh:mm:ss
+    const auto date = lines[2].fromFirstOccurrenceOf ("DeletionDate=", false, false);
+    const juce::String shape = "dddd-dd-ddTdd:dd:dd";
+    ASSERT_TRUE (lines[2].startsWith ("DeletionDate=")) << lines[2];
+    ASSERT_EQ (date.length(), shape.length()) << lines[2];
+    for (int i = 0; i < shape.length(); ++i)
+        EXPECT_TRUE (shape[i] == 'd' ? juce::CharacterFunctions::isDigit (date[i]) : date[i] == shape[i]) << lines[2];
 }
 
 juce::String encodedHome() { return home().getFullPathName(); } // /tmp/k822-home-XXXXXX needs no escapes
