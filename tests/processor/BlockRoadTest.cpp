@@ -466,6 +466,33 @@ TEST_F (ProcessorTest, AnalysisTapHoldsAQuarterSecondAndDropsTheNewestWhenFull)
     p->setPlayHead (nullptr);
 }
 
+// The tap on both sides: the audio thread appends, timer 8 moves every waiting sample
+// into the spectrum queue, neither allocating.
+TEST_F (ProcessorTest, TheAnalysisTapAllocatesNothingOnEitherSide)
+{
+    auto p = k822test::makePrepared();
+    k822test::FixedPlayHead playing (true);
+    p->setPlayHead (&playing);
+    juce::AudioBuffer<double> d (2, 300);
+    juce::AudioBuffer<float> f (2, 700);
+    juce::MidiBuffer midi;
+    d.clear();
+    f.clear();
+
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        k822test::AllocationGuard guard;
+        p->processBlock (d, midi);
+        p->processBlock (f, midi);
+        p->processBlockBypassed (d, midi);
+        p->timerCallback (8);
+        ASSERT_EQ (guard.allocations(), 0u) << "tick " << tick;
+    }
+
+    EXPECT_GT (p->spectrumOutputFifo.getNumCompleteBuffersAvailable(), 0);
+    p->setPlayHead (nullptr);
+}
+
 //==============================================================================
 TEST_F (ProcessorTest, ProcessingAllocatesNothingOnAnyRoad)
 {
