@@ -1,34 +1,16 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "support/TestHelpers.h"
 
-#include <cstdlib>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace k822bench
 {
 // One temporary home for the whole program, removed at exit: a processor writes its
 // Default preset there, and browser benchmarks lay out their folders.
-struct BenchHome
+inline k822test::TempHome& home()
 {
-    BenchHome()
-    {
-        char pattern[] = "/tmp/k822-bench-home-XXXXXX";
-        if (char* made = ::mkdtemp (pattern))
-            dir = juce::File (juce::String (made));
-        ::setenv ("HOME", dir.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv ("XDG_DOCUMENTS_DIR");
-        ::unsetenv ("XDG_CONFIG_HOME");
-        ::unsetenv ("XDG_DATA_HOME");
-    }
-
-    ~BenchHome() { dir.deleteRecursively(); }
-
-    juce::File dir;
-};
-
-inline BenchHome& home()
-{
-    static BenchHome h;
+    static k822test::TempHome h;
     return h;
 }
 

@@ -2,6 +2,7 @@
 
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorTestSupport.h"
 #include "widgets/WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,15 @@
 
 namespace k822test
 {
+// A stereo processor prepared as a host would.
 inline std::unique_ptr<PluginProcessor> preparedProcessor (double rate, int blockSize = 512)
 {
-    auto p = std::make_unique<PluginProcessor>();
-    p->setRateAndBufferSizeDetails (rate, blockSize);
-    p->prepareToPlay (rate, blockSize);
-    return p;
+    return makePrepared (rate, blockSize);
 }
 
 inline void setParameter (PluginProcessor& p, const juce::String& id, float value)
 {
-    auto* param = p.apvts.getParameter (id);
-    ASSERT_NE (param, nullptr) << id;
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
+    setPlain (p, id, value);
 }
 
 // A sine of the given peak level in dBFS, sample i of it.
@@ -54,14 +51,8 @@ inline juce::MemoryBlock stateOf (PluginProcessor& p)
 }
 
 // A play head that always reports a playing transport.
-class PlayingHead : public juce::AudioPlayHead
+struct PlayingHead : FixedPlayHead
 {
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        return info;
-    }
+    PlayingHead() : FixedPlayHead (true) {}
 };
 } // namespace k822test
