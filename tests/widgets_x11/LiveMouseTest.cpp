@@ -7,6 +7,7 @@
 #include "widgets/SliderLAF.h"
 #include "widgets/SliderLinker.h"
 #include "widgets/WidgetTestUtils.h"
+#include "widgets_x11/LiveWindow.h"
 #include "widgets_x11/XServerPreparation.h"
 
 #include "processor/Identifiers.h"
@@ -28,62 +29,7 @@ struct XServerEnvironment : GuiEnvironment
 
 const auto overlayColour = juce::Colour (0xFF10F010);
 
-// A window on the desktop, away from where the X server's own pointer rests.
-struct Window
-{
-    explicit Window (int x = 100, int y = 100, int w = 400, int h = 300)
-    {
-        content.setBounds (x, y, w, h);
-        content.setOpaque (true);
-        content.addToDesktop (0);
-        content.setVisible (true);
-        pumpFor (50);
-    }
-
-    ~Window()
-    {
-        release();
-        content.removeFromDesktop();
-    }
-
-    juce::ComponentPeer& peer() { return *content.getPeer(); }
-
-    void send (juce::Point<float> p, juce::ModifierKeys mods)
-    {
-        time += 20;
-        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                                 juce::MouseInputSource::defaultPressure, 0.0f, time);
-    }
-
-    void moveTo (juce::Component& c, float x, float y) { send (pointIn (c, x, y), {}); }
-    void press (juce::Component& c, float x, float y, juce::ModifierKeys extra = {})
-    {
-        send (pointIn (c, x, y), extra);
-        send (pointIn (c, x, y), extra.withFlags (juce::ModifierKeys::leftButtonModifier));
-    }
-    void dragTo (juce::Component& c, float x, float y, juce::ModifierKeys extra = {})
-    {
-        send (pointIn (c, x, y), extra.withFlags (juce::ModifierKeys::leftButtonModifier));
-    }
-    void releaseAt (juce::Component& c, float x, float y, juce::ModifierKeys extra = {}) { send (pointIn (c, x, y), extra); }
-    void release() { send (lastPoint, {}); }
-
-    juce::Point<float> pointIn (juce::Component& c, float x, float y)
-    {
-        lastPoint = content.getLocalPoint (&c, juce::Point<float> (x, y));
-        return lastPoint;
-    }
-
-    struct Content : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
-        void mouseDown (const juce::MouseEvent&) override { ++presses; }
-        int presses = 0;
-    } content;
-
-    juce::int64 time = juce::Time::currentTimeMillis();
-    juce::Point<float> lastPoint;
-};
+using Window = LiveWindow;
 
 // A rotary knob with its look, shown in the window at (100, 50) and painted once.
 void mountKnob (Window& window, LAFs::SliderLAF& look, MSlider& knob)
