@@ -152,7 +152,9 @@ juce::String IRGraph::getReadoutText (float fx, float fy)
 
     const auto lmin = (float) axisLog ((double) minFrequency);
     const auto lmax = (float) axisLog ((double) sampleRate / 2.0);
-    const float frequency = std::pow (10.0f, lmin + p * (lmax - lmin));
+    // A rate that leaves no axis (0 before a host's rate arrives) reads the lowest frequency.
+    const float span = std::isfinite (lmax) && lmax > lmin ? lmax - lmin : 0.0f;
+    const float frequency = std::pow (10.0f, lmin + p * span);
     const float top = rangeTop.getCurrentValue();
     const float level = top + fy * (rangeBottom.getCurrentValue() - top);
 

@@ -256,7 +256,7 @@ TEST (ResponseGraph, ARateThatLeavesNoAxisSkipsTheUpdate)
     rig.magnitudes = flatAt (6.0);
     rig.updates (1);
     EXPECT_EQ (rig.graph.getCurvePath(), drawn);
-    EXPECT_EQ (rig.graph.getReadoutText (0.5f, 0.5f).substring (0, 5), "Freq:");
+    EXPECT_EQ (rig.graph.getReadoutText (0.5f, 0.5f), "Freq: 1.0Hz | Amp: 0.0dB");
 }
 
 //==============================================================================
