@@ -57,7 +57,9 @@ TEST_F (SnapshotTool, WritesEveryPictureAtItsSize)
                                  Picture { "help-931x489.png", 931, 489 }, Picture { "help-longest-931x489.png", 931, 489 },
                                  Picture { "hint-931x489.png", 931, 489 }, Picture { "meters-peak-931x489.png", 931, 489 },
                                  Picture { "meters-rms-931x489.png", 931, 489 }, Picture { "meters-held-931x489.png", 931, 489 },
-                                 Picture { "warning.png", 300, 200 } })
+                                 Picture { "warning.png", 300, 200 }, Picture { "eq-spectrum.png", 931, 489 },
+                                 Picture { "eq-curve.png", 931, 489 }, Picture { "eq-sliders.png", 931, 489 },
+                                 Picture { "drive.png", 931, 489 } })
     {
         const auto file = out.getChildFile (picture.name);
         EXPECT_TRUE (run.output.contains (file.getFullPathName())) << picture.name;
@@ -78,6 +80,9 @@ TEST_F (SnapshotTool, WritesEveryPictureAtItsSize)
     EXPECT_TRUE (differs ("editor-931x489.png", "about-931x489.png", 20, 460)); // the veil
     EXPECT_TRUE (differs ("editor-931x489.png", "meters-peak-931x489.png", 181, 250));
     EXPECT_EQ (decoded["warning.png"].getPixelAt (2, 2), juce::Colour (0xFF555555));
+    // The pages: the drive page where the EQ faders stood, and each EQ view its own.
+    EXPECT_TRUE (differs ("eq-sliders.png", "drive.png", 470, 200));
+    EXPECT_TRUE (differs ("eq-spectrum.png", "eq-curve.png", 300, 180));
 
     const auto pixelsDiffering = [&] (const char* a, const char* b, juce::Rectangle<int> area) {
         int count = 0;

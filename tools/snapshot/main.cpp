@@ -8,6 +8,7 @@
 
 #include "editor/HelpRules.h"
 #include "editor/PluginEditor.h"
+#include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -104,6 +105,77 @@ void playTone (PluginProcessor& processor, PluginEditor& editor, int polls, doub
         editor.mainPage.inputMeter.timerCallback (IOMeter::pollTimer);
         editor.mainPage.outputMeter.timerCallback (IOMeter::pollTimer);
     }
+}
+// A transport that always plays, so the analysis is not cleared to silence.
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        return info;
+    }
+};
+
+void setPlain (PluginProcessor& processor, const juce::String& id, float value)
+{
+    if (auto* parameter = processor.apvts.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+// The EQ page in each view and the drive page, after a 1 kHz tone was analysed with
+// band 6 at +14 dB, band 3 at -6 dB and the drives at 0, 20, 50, 80, 100 and 35 %.
+bool writePages (PluginProcessor& processor, PluginEditor& editor, const juce::File& outFolder)
+{
+    auto& page = editor.mainPage;
+    auto& eq = page.eqPage;
+    setPlain (processor, k822::bandGainIds[5], 14.0f);
+    setPlain (processor, k822::bandGainIds[2], -6.0f);
+    const float drives[] = { 0.0f, 20.0f, 50.0f, 80.0f, 100.0f, 35.0f };
+    for (int e = 0; e < k822::numDriveEngines; ++e)
+        setPlain (processor, k822::ids::driveAmountIds[e], drives[e]);
+
+    PlayingHead playing;
+    processor.setPlayHead (&playing);
+
+    // As in real time: the processor's 50 ms analysis tick after about 50 ms of audio.
+    for (int tick = 0; tick < 30; ++tick)
+    {
+        playTone (processor, editor, 1);
+        processor.timerCallback (8);
+        eq.spectrumView.getAnalyser().timerCallback();
+        for (int m = 0; m < EQ_SpectrumGUI::numMeters; ++m)
+            eq.spectrumView.getMeter (m).timerCallback (EQBarMeter::pollTimer);
+    }
+
+    processor.setPlayHead (nullptr);
+    bool ok = true;
+
+    eq.graphTypeSelector.setValue (EQGUI::spectrumBarsView, juce::sendNotificationSync);
+    ok = ok && write (render (editor), outFolder, "eq-spectrum.png");
+
+    eq.graphTypeSelector.setValue (EQGUI::responseCurveView, juce::sendNotificationSync);
+    // Enough updates for the level range to settle on the curve.
+    for (int tick = 0; tick < 20; ++tick)
+    {
+        eq.responseView.timerCallback (EQ_IRGUI::measureTimer);
+        eq.responseView.getGraph().timerCallback();
+    }
+    ok = ok && write (render (editor), outFolder, "eq-curve.png");
+
+    eq.graphTypeSelector.setValue (EQGUI::slidersOnlyView, juce::sendNotificationSync);
+    ok = ok && write (render (editor), outFolder, "eq-sliders.png");
+
+    eq.setVisible (false);
+    page.drivePage.setVisible (true);
+    for (int e = 0; e < DriveGUI::numEngines; ++e)
+        page.drivePage.indicator (e).timerCallback (ExtraComponent::pollTimerId);
+    ok = ok && write (render (editor), outFolder, "drive.png");
+
+    page.drivePage.setVisible (false);
+    eq.setVisible (true);
+    return ok;
 }
 } // namespace
 
@@ -227,6 +299,8 @@ int main (int argc, char** argv)
             content->paintEntireComponent (g, false);
         }
         ok = ok && write (warning, outFolder, "warning.png");
+
+        ok = writePages (processor, editor, outFolder) && ok;
 
         processor.releaseResources();
     }
