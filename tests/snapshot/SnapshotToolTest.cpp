@@ -80,8 +80,8 @@ TEST_F (SnapshotTool, WritesEveryPictureAtItsSize)
     EXPECT_TRUE (differs ("editor-931x489.png", "about-931x489.png", 20, 460)); // the veil
     EXPECT_TRUE (differs ("editor-931x489.png", "meters-peak-931x489.png", 181, 250));
     EXPECT_EQ (decoded["warning.png"].getPixelAt (2, 2), juce::Colour (0xFF555555));
-    // The pages: the drive page where the EQ faders stood, and each EQ view its own.
-    EXPECT_TRUE (differs ("eq-sliders.png", "drive.png", 470, 200));
+    // The pages: drive lamp 5 lit where the EQ bank shows its Q knobs, and each EQ view its own.
+    EXPECT_TRUE (differs ("eq-sliders.png", "drive.png", 570, 91));
     EXPECT_TRUE (differs ("eq-spectrum.png", "eq-curve.png", 300, 180));
 
     const auto pixelsDiffering = [&] (const char* a, const char* b, juce::Rectangle<int> area) {
