@@ -1,7 +1,7 @@
 #include "dsp/K_517.h"
 
+#include "dsp/DspTables.h"
 #include "dsp/FastSine.h"
-#include "processor/Identifiers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,12 +5,12 @@
 #include "dsp/ChainSlot.h"
 #include "dsp/DSPHost.h"
 #include "dsp/DriveEngines.h"
+#include "dsp/DspTables.h"
 #include "dsp/EqSaturationStage.h"
 #include "dsp/GainRamp.h"
 #include "dsp/IOMeterProcessor.h"
 #include "dsp/OversamplingSection.h"
 #include "dsp/VoicingStage.h"
-#include "processor/Identifiers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>

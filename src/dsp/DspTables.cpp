@@ -1,4 +1,4 @@
-#include "processor/Identifiers.h"
+#include "dsp/DspTables.h"
 
 #include <cmath>
 
