@@ -8,18 +8,57 @@ namespace
 {
 // Two doubles in one register: the two channels of a band run through the same
 // instructions, so each lane computes exactly what the one-channel path computes.
+// Compilers without GCC's vector extension (or a build defining K822_PORTABLE_LANES)
+// get a plain two-lane type that does the same operations lane by lane.
+#if defined(__GNUC__) && ! defined(__clang__) && ! defined(K822_PORTABLE_LANES)
 using Pair = double __attribute__ ((vector_size (16)));
 using PairBits = long long __attribute__ ((vector_size (16)));
-
-inline double magnitude (double x) noexcept { return std::abs (x); }
 
 inline Pair magnitude (Pair x) noexcept
 {
     return (Pair) ((PairBits) x & (PairBits) { 0x7fffffffffffffffLL, 0x7fffffffffffffffLL });
 }
 
-inline double choose (bool condition, double a, double b) noexcept { return condition ? a : b; }
 inline Pair choose (PairBits condition, Pair a, Pair b) noexcept { return condition ? a : b; }
+#else
+struct Pair
+{
+    double v[2];
+
+    Pair() noexcept = default;
+    constexpr Pair (double l, double r) noexcept : v { l, r } {}
+
+    double operator[] (int i) const noexcept { return v[i]; }
+    double& operator[] (int i) noexcept { return v[i]; }
+
+    Pair& operator+= (Pair o) noexcept
+    {
+        v[0] += o.v[0];
+        v[1] += o.v[1];
+        return *this;
+    }
+};
+
+struct PairBits
+{
+    bool lanes[2];
+};
+
+inline Pair operator+ (Pair a, Pair b) noexcept { return { a.v[0] + b.v[0], a.v[1] + b.v[1] }; }
+inline Pair operator- (Pair a, Pair b) noexcept { return { a.v[0] - b.v[0], a.v[1] - b.v[1] }; }
+inline Pair operator* (Pair a, Pair b) noexcept { return { a.v[0] * b.v[0], a.v[1] * b.v[1] }; }
+inline PairBits operator< (Pair a, Pair b) noexcept { return { { a.v[0] < b.v[0], a.v[1] < b.v[1] } }; }
+
+inline Pair magnitude (Pair x) noexcept { return { std::abs (x.v[0]), std::abs (x.v[1]) }; }
+
+inline Pair choose (PairBits condition, Pair a, Pair b) noexcept
+{
+    return { condition.lanes[0] ? a.v[0] : b.v[0], condition.lanes[1] ? a.v[1] : b.v[1] };
+}
+#endif
+
+inline double magnitude (double x) noexcept { return std::abs (x); }
+inline double choose (bool condition, double a, double b) noexcept { return condition ? a : b; }
 
 // One smoother step. Without `snap` the step skips the snap test, which the caller
 // only allows when no value can come within the snap distance during the block.
