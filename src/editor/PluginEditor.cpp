@@ -327,6 +327,7 @@ void PluginEditor::reapplySettingsAfterLoad()
 
     browser.presetLoadedPending = 0;
 
+    // The EQ view the loaded state names (a missing entry gives the spectrum bars).
     mainPage.eqPage.restoreView();
 
     const int choice = PluginGUI::meterModeChoiceFrom (

@@ -29,3 +29,15 @@ bool MToggleButton::hitTest (int x, int y)
 
     return reach * reach >= dx * dx + dy * dy;
 }
+
+void MToggleButton::mouseUp (const juce::MouseEvent& e)
+{
+    const juce::ScopedValueSetter<int> clicking (userClickDepth, userClickDepth + 1);
+    juce::ToggleButton::mouseUp (e);
+}
+
+void MToggleButton::handleCommandMessage (int commandId)
+{
+    const juce::ScopedValueSetter<int> clicking (userClickDepth, userClickDepth + 1);
+    juce::ToggleButton::handleCommandMessage (commandId);
+}

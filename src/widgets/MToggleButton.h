@@ -19,9 +19,19 @@ public:
 
     bool hitTest (int x, int y) override;
 
+    // True while the button handles a click of its own: a mouse release on it, or its
+    // click command (Return, an accessibility press). A change made with setToggleState,
+    // as an attachment makes for the host, is none.
+    bool isHandlingUserClick() const noexcept { return userClickDepth > 0; }
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void handleCommandMessage (int commandId) override;
+
     int hitMode = wholeBounds;
     float hitCentreX = 1.0f, hitCentreY = 1.0f, hitRadius = 1.0f;
 
 private:
+    int userClickDepth = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MToggleButton)
 };

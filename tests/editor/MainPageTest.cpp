@@ -115,7 +115,6 @@ TEST_F (MainPageTest, PaintDrawsThePanelWhereThePagesSit)
     page().backgroundImage = juce::Image();
     const auto solid = solidImage (1284, 612, juce::Colours::red);
     page().panelImage = solid;
-    // The panel lies behind the pages.
     page().eqPage.setVisible (false);
     page().drivePage.setVisible (false);
     const auto image = render (*editor);
