@@ -1,25 +1,71 @@
-// Processing chain 0, 48 kHz stereo, 512-sample blocks, double precision. The
-// "xRealTime" counter is seconds of audio processed per second.
+// Processing chain 0, 48 kHz stereo, double precision, against a reference workload
+// that any machine runs at its own speed: ten static peaking biquads of the framework in
+// series over the same stereo blocks. Counters: "xRealTime" is seconds of audio per
+// second; "nsPerSample" is per sample and channel; "xReference" is the chain's cost as a
+// multiple of the reference's on the same blocks, which holds across machines far better
+// than either time alone.
 #include "dsp/SubProcessor.h"
 #include "processor/ParameterSlots.h"
 #include "processor/Identifiers.h"
+#include "ReferenceWorkload.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr int blockSize = 512;
+constexpr int numChannels = 2;
+constexpr int sourceLength = 1 << 15;
+
+// A signal that does not repeat within a block or within the source, so neither the
+// chain nor the reference can settle into a pattern.
+const juce::AudioBuffer<double>& sourceSignal()
+{
+    static const auto source = [] {
+        juce::AudioBuffer<double> s (numChannels, sourceLength);
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < sourceLength; ++i)
+                s.setSample (c, i, 0.3 * std::sin (0.05 * i + c) + 0.05 * std::sin (0.0131 * i));
+        return s;
+    }();
+    return source;
+}
+
+// Copies the next block of the source into the work buffer (part of the measured time,
+// for the chain and the reference alike).
+struct BlockFeed
+{
+    explicit BlockFeed (int size) : blockSize (size) { buffer.setSize (numChannels, blockSize); }
+
+    void next() noexcept
+    {
+        if (offset + blockSize > sourceLength)
+            offset = 0;
+        for (int c = 0; c < numChannels; ++c)
+            buffer.copyFrom (c, 0, sourceSignal(), c, offset, blockSize);
+        offset += blockSize;
+    }
+
+    int blockSize;
+    int offset = 0;
+    juce::AudioBuffer<double> buffer;
+};
+
+using ReferenceFilters = k822host::ReferenceWorkload<double>;
 
 struct AudioChain
 {
-    explicit AudioChain (bool allActive) : chain (host, 0)
+    AudioChain (bool allActive, int blockSize) : chain (host, 0), feed (blockSize)
     {
         host.setSampleRate (rate);
-        juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
+        juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, numChannels };
         chain.prepare (spec);
         chain.seedDriftRandom (1);
 
@@ -40,37 +86,97 @@ struct AudioChain
             chain.set (k822::chainSlotFor (ids::eqSat), 100.0f);
         }
 
-        buffer.setSize (2, blockSize);
+        // Past the fade-ins, so the figures are those of steady processing.
+        for (int i = 0; i < (int) (0.2 * rate) / blockSize + 1; ++i)
+            step();
     }
 
-    void refill (int block)
+    void step() noexcept
     {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, 0.3 * std::sin (0.05 * (block * blockSize + i) + c));
+        feed.next();
+        chain.process (feed.buffer);
     }
 
     stk::DSPHost host;
     SubProcessor chain;
-    juce::AudioBuffer<double> buffer;
+    BlockFeed feed;
 };
 
-// Argument 0: default settings; 1: every band at +/-14 dB and every stage active.
-void audioChain (benchmark::State& state)
+template <typename Step>
+double nanosecondsPerSample (Step&& step, int blockSize, int blocks)
 {
-    auto rig = std::make_unique<AudioChain> (state.range (0) != 0);
-    int block = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < blocks; ++i)
+        step();
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / ((double) blocks * blockSize * numChannels);
+}
+
+// The reference's cost per sample and channel at 512-sample blocks: the median of a few
+// runs, measured once per program run.
+double referenceCost()
+{
+    static const double cost = [] {
+        ReferenceFilters reference (rate);
+        BlockFeed feed (512);
+        auto step = [&] {
+            feed.next();
+            reference.process (feed.buffer);
+            benchmark::DoNotOptimize (feed.buffer.getReadPointer (0));
+        };
+        nanosecondsPerSample (step, 512, 200);
+        std::vector<double> runs;
+        for (int r = 0; r < 9; ++r)
+            runs.push_back (nanosecondsPerSample (step, 512, 400));
+        std::nth_element (runs.begin(), runs.begin() + 4, runs.end());
+        return runs[4];
+    }();
+    return cost;
+}
+
+template <typename Step>
+void measure (benchmark::State& state, int blockSize, Step&& step)
+{
+    const double reference = referenceCost();
+    std::int64_t blocks = 0;
+    const auto start = std::chrono::steady_clock::now();
+
     for (auto _ : state)
     {
-        state.PauseTiming();
-        rig->refill (block++);
-        state.ResumeTiming();
-        rig->chain.process (rig->buffer);
-        benchmark::DoNotOptimize (rig->buffer.getReadPointer (0));
+        step();
+        ++blocks;
     }
-    state.counters["xRealTime"] = benchmark::Counter ((double) state.iterations() * blockSize / rate,
-                                                      benchmark::Counter::kIsRate);
+
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    const double perSample = elapsed.count() / ((double) blocks * blockSize * numChannels);
+    state.counters["xRealTime"] = 1.0e9 / (perSample * numChannels * rate);
+    state.counters["nsPerSample"] = perSample;
+    state.counters["xReference"] = perSample / reference;
+}
+
+void referenceWorkload (benchmark::State& state)
+{
+    ReferenceFilters reference (rate);
+    BlockFeed feed (512);
+    measure (state, 512, [&] {
+        feed.next();
+        reference.process (feed.buffer);
+        benchmark::DoNotOptimize (feed.buffer.getReadPointer (0));
+    });
+}
+
+// Arguments: 0 default settings, 1 every band at +/-14 dB and every stage active; then
+// the block size.
+void audioChain (benchmark::State& state)
+{
+    const int blockSize = (int) state.range (1);
+    auto rig = std::make_unique<AudioChain> (state.range (0) != 0, blockSize);
+    measure (state, blockSize, [&] {
+        rig->step();
+        benchmark::DoNotOptimize (rig->feed.buffer.getReadPointer (0));
+    });
 }
 } // namespace
 
-BENCHMARK (audioChain)->Arg (0)->Arg (1);
+BENCHMARK (referenceWorkload);
+BENCHMARK (audioChain)->ArgsProduct ({ { 0, 1 }, { 512, 64, 16 } });

@@ -108,6 +108,8 @@ TEST_F (RenderTool, BadInputsGiveOneLineErrorAndAFailureStatus)
         { "unknown option", withPlugin ({ "--loudly" }), 2, "--loudly" },
         { "nothing to do", withPlugin ({}), 2, "nothing to do" },
         { "output without a signal", withPlugin ({ "--output", out }), 2, "--generate" },
+        { "benchmark with an output", withPlugin ({ "--bench", "1", "--output", out }), 2, "--bench" },
+        { "benchmark without a time", withPlugin ({ "--bench", "0" }), 2, "--bench" },
     };
 
     for (const auto& c : cases)
@@ -156,6 +158,38 @@ TEST_F (RenderTool, GeneratedRenderWritesTheFileAndPrintsItsSummary)
     EXPECT_EQ (rate, 48000.0);
     EXPECT_EQ (written.getNumChannels(), 1);
     EXPECT_EQ (written.getNumSamples(), 24000);
+}
+
+TEST_F (RenderTool, BenchTimesThePluginAndTheReferenceOnTheSameBlocks)
+{
+    const auto run = runTool (withPlugin ({ "--bench", "0.2", "--seconds", "0.25", "--double", "--block", "64" }),
+                              juce::ChildProcess::wantStdOut);
+    ASSERT_EQ (run.status, 0) << run.output;
+
+    const auto summary = parseJson (run.output);
+    EXPECT_EQ (summary["input"].toString(), "generated noise");
+    EXPECT_EQ ((int) summary["block_size"], 64);
+    EXPECT_EQ (summary["precision"].toString(), "double");
+    EXPECT_EQ ((int) summary["channels"], 2);
+    EXPECT_EQ ((int) summary["samples"], 12000);
+    EXPECT_FALSE (summary.hasProperty ("output"));
+
+    const auto bench = summary["bench"];
+    for (const auto* side : { "plugin", "reference" })
+    {
+        SCOPED_TRACE (side);
+        const auto figures = bench[side];
+        EXPECT_GE ((int) figures["rounds"], 3);
+        const double ns = figures["ns_per_sample"];
+        const double x = figures["x_real_time"];
+        ASSERT_GT (ns, 0.0);
+        // Both describe the same median pass: 2 channels at 48 kHz.
+        EXPECT_NEAR (x, 1.0e9 / (ns * 2.0 * 48000.0), 0.01 * x + 0.1);
+    }
+
+    EXPECT_NEAR ((double) bench["x_reference"],
+                 (double) bench["plugin"]["ns_per_sample"] / (double) bench["reference"]["ns_per_sample"], 0.01);
+    EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
 }
 
 TEST_F (RenderTool, InputFileKeepsItsRateAndLengthInStereo)

@@ -1,6 +1,7 @@
 #include "RenderApp.h"
 
 #include "AudioFiles.h"
+#include "BlockBench.h"
 #include "BlockRenderer.h"
 #include "HostStateBlob.h"
 #include "PluginHost.h"
@@ -209,7 +210,42 @@ int RenderApp::run (const juce::StringArray& args, const juce::File& defaultBund
     summary->setProperty ("plugin", host->description().name);
     summary->setProperty ("plugin_path", host->bundle().getFullPathName());
 
-    if (renders)
+    if (options->benchSeconds)
+    {
+        BlockRenderer::Settings settings;
+        settings.sampleRate = sampleRate;
+        settings.blockSize = options->blockSize;
+        settings.doublePrecision = options->doublePrecision;
+
+        BlockBench::Result result;
+
+        if (! BlockBench::run (*host, input, settings, *options->benchSeconds, result, error))
+            return fail (err, 1, error);
+
+        const auto figures = [] (const BlockBench::Figures& f) {
+            auto object = std::make_unique<juce::DynamicObject>();
+            object->setProperty ("rounds", f.rounds);
+            object->setProperty ("x_real_time", std::round (f.xRealTime * 10.0) / 10.0);
+            object->setProperty ("ns_per_sample", std::round (f.nanosecondsPerSample * 1000.0) / 1000.0);
+            return juce::var (object.release());
+        };
+
+        auto bench = std::make_unique<juce::DynamicObject>();
+        bench->setProperty ("plugin", figures (result.plugin));
+        bench->setProperty ("reference", figures (result.reference));
+        bench->setProperty ("x_reference", std::round (result.xReference * 1000.0) / 1000.0);
+
+        summary->setProperty ("input", options->inputPath.isNotEmpty()
+                                           ? resolve (options->inputPath).getFullPathName()
+                                           : "generated " + TestSignal::nameOf (*options->generate));
+        summary->setProperty ("sample_rate", sampleRate);
+        summary->setProperty ("block_size", options->blockSize);
+        summary->setProperty ("precision", options->doublePrecision ? "double" : "single");
+        summary->setProperty ("channels", channels);
+        summary->setProperty ("samples", (juce::int64) input.getNumSamples());
+        summary->setProperty ("bench", juce::var (bench.release()));
+    }
+    else if (renders)
     {
         BlockRenderer::Settings settings;
         settings.sampleRate = sampleRate;

@@ -52,6 +52,7 @@ const NumericOption numericOptions[] = {
     { "--block", 1.0, 65536.0, true, [] (RenderCommandLine& o, double v) { o.blockSize = (int) v; } },
     { "--channels", 1.0, 2.0, true, [] (RenderCommandLine& o, double v) { o.channels = (int) v; } },
     { "--bits", 16.0, 32.0, true, [] (RenderCommandLine& o, double v) { o.bitsPerSample = (int) v; } },
+    { "--bench", 0.1, 3600.0, false, [] (RenderCommandLine& o, double v) { o.benchSeconds = v; } },
 };
 
 const NumericOption* findNumericOption (const juce::String& arg)
@@ -217,6 +218,20 @@ std::optional<RenderCommandLine> RenderCommandLine::parse (const juce::StringArr
         return std::nullopt;
     }
 
+    if (options.benchSeconds)
+    {
+        if (options.outputPath.isNotEmpty())
+        {
+            error = "--bench only measures; it writes no --output";
+            return std::nullopt;
+        }
+
+        if (options.inputPath.isEmpty() && ! options.generate)
+            options.generate = TestSignal::Kind::noise;
+
+        return options;
+    }
+
     const bool renders = options.inputPath.isNotEmpty() || options.generate.has_value();
 
     if (renders && options.outputPath.isEmpty())
@@ -247,6 +262,7 @@ juce::String RenderCommandLine::usage()
 Usage:
   render [--plugin BUNDLE] --generate sine|noise|sweep --output OUT.wav [options]
   render [--plugin BUNDLE] --input IN.wav --output OUT.wav [options]
+  render [--plugin BUNDLE] [--input IN.wav | --generate KIND] --bench SECONDS [options]
   render [--plugin BUNDLE] --list
   render [--plugin BUNDLE] [--state FILE] [--set ...] --save-state FILE
 
@@ -275,6 +291,12 @@ Rendering:
   --double               process in double precision (default: single)
   --output FILE          the WAV file to write (the plug-in's latency stays in it)
   --bits 16|24|32        output sample format; 32 is float (default 32)
+  --bench SECONDS        instead of writing a file, time the processing: the signal
+                         (default: generated noise) is made ready in the processing
+                         precision first, then run through block by block, over and
+                         over, for about SECONDS; then the reference workload (ten
+                         static peaking biquads of the framework per channel) runs the
+                         same blocks as long again. Reports the median pass of each
 
 Settings, applied in this order:
   --state FILE           load a state: the plug-in's own state bytes (what --save-state
@@ -291,6 +313,11 @@ Output:
   sample_rate, block_size, precision, channels, samples, latency_samples,
   peak_in_db, rms_in_db, peak_out_db, rms_out_db (null for silence), all_finite, and
   the value and text of every parameter that was set.
+  A benchmark prints plug-in name and path, input, sample_rate, block_size,
+  precision, channels, samples, the settings, and "bench": rounds, x_real_time
+  and ns_per_sample (per sample and channel) of the plug-in and of the
+  reference, and x_reference (the plug-in's cost as a multiple of the
+  reference's, comparable across machines).
   Any problem prints one line "render: error: ..." on stderr and exits with status 1
   (status 2 for bad arguments).
 )";

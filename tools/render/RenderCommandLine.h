@@ -36,6 +36,8 @@ public:
     juce::String outputPath;
     int bitsPerSample = 32;
     int blockSize = 512;
+    // Times the plug-in (and the reference workload) for about this many seconds each.
+    std::optional<double> benchSeconds;
     bool doublePrecision = false;
     std::optional<int> channels;
     juce::String statePath;
