@@ -1,10 +1,9 @@
 #pragma once
 
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/SmoothedDelayLine.h"
 
 #include <juce_dsp/juce_dsp.h>
-
-#include <memory>
 
 // Runs a task on the block at twice the rate (half-band polyphase IIR up and down) and
 // defines the chain's latency, the whole-sample part of the oversampler's delay. Also
@@ -32,25 +31,23 @@ public:
         auto part = block.getSubsetChannelBlock (0, channels).getSubBlock (0, samples);
         // The 2x block has the oversampler's channel count; beyond the given block's
         // channels it holds stale audio that the task must not see.
-        auto up = oversampler->processSamplesUp (part).getSubsetChannelBlock (0, channels);
+        auto up = oversampler.processSamplesUp (part).getSubsetChannelBlock (0, channels);
         task (up);
-        oversampler->processSamplesDown (part);
+        oversampler.processSamplesDown (part);
     }
 
     // Clears the filters' state, as after prepare.
-    void reset() noexcept { oversampler->reset(); }
+    void reset() noexcept { oversampler.reset(); }
 
     int getLatencySamples() const noexcept { return latencySamples; }
-    double getExactLatency() const noexcept { return oversampler->getLatencyInSamples(); }
-    juce::dsp::Oversampling<double>& getOversampler() noexcept { return *oversampler; }
+    static double getExactLatency() { return HalfBandOversampler::getLatencyInSamples(); }
+    HalfBandOversampler& getOversampler() noexcept { return oversampler; }
 
     int latencySamples = 0;
     SmoothedDelayLine bypassDelay { 500 };
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
 
 private:
-    static std::unique_ptr<juce::dsp::Oversampling<double>> makeOversampler (size_t numChannels);
-
-    std::unique_ptr<juce::dsp::Oversampling<double>> oversampler;
+    HalfBandOversampler oversampler;
     size_t preparedChannels = 0;
 };

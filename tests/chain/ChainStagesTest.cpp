@@ -149,7 +149,7 @@ TEST (ChainStages, PreparingTheResponseChainRaisesTheBlockSize)
 
     juce::dsp::ProcessSpec mono { 48000, 256, 1 };
     response.prepare (mono);
-    EXPECT_EQ (response.oversampling.getOversampler().numChannels, 1u);
+    EXPECT_EQ (response.oversampling.getOversampler().getNumChannels(), 1u);
 }
 
 TEST (ChainStages, ImpulseThroughTheBypassDelayArrivesAtTheLatency)

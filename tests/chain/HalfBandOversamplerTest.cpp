@@ -1,0 +1,115 @@
+#include "ChainTestSupport.h"
+
+#include "dsp/HalfBandOversampler.h"
+#include "support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using chaintest::makeNoise;
+
+// The framework's oversampler as the chain used to run it: 2x, half-band polyphase IIR,
+// maximum quality, no integer-latency compensation.
+juce::dsp::Oversampling<double> frameworkOversampler (size_t channels)
+{
+    return juce::dsp::Oversampling<double> (channels, 1, juce::dsp::Oversampling<double>::filterHalfBandPolyphaseIIR,
+                                            true, false);
+}
+
+// Something done at twice the rate that both must see the same way.
+void shape (juce::dsp::AudioBlock<double>& up, int block)
+{
+    for (size_t c = 0; c < up.getNumChannels(); ++c)
+        for (size_t i = 0; i < up.getNumSamples(); ++i)
+        {
+            auto& x = up.getChannelPointer (c)[i];
+            x = std::tanh (1.7 * x) + 1.0e-3 * (double) ((i + (size_t) block) % 7);
+        }
+}
+
+// Blocks of noise, of quiet noise whose filter states fall under the snap distance, and of
+// silence, in sizes from 1 to the maximum.
+TEST (HalfBandOversampler, GivesTheFrameworkOversamplersSamplesBitForBit)
+{
+    const int sizes[] = { 512, 1, 17, 333, 64, 512, 2, 100, 512, 511 };
+    const double levels[] = { 0.5, 1.0e-9, 0.0, 0.3, 0.0, 2.0, 1.0e-7, 0.0, 0.2, 1.0e-12 };
+
+    for (size_t channels : { (size_t) 1, (size_t) 2, (size_t) 3 })
+    {
+        SCOPED_TRACE (channels);
+        auto framework = frameworkOversampler (channels);
+        framework.initProcessing (512);
+        framework.reset();
+
+        HalfBandOversampler ours;
+        ours.prepare (channels, 512);
+        ASSERT_EQ (ours.getNumChannels(), channels);
+
+        for (int b = 0; b < (int) std::size (sizes); ++b)
+        {
+            SCOPED_TRACE (b);
+            auto input = makeNoise ((int) channels, sizes[b], 40 + b, levels[b]);
+            auto expected = input;
+            auto actual = input;
+
+            juce::dsp::AudioBlock<double> expectedBlock (expected);
+            auto expectedUp = framework.processSamplesUp (expectedBlock);
+
+            juce::dsp::AudioBlock<double> actualBlock (actual);
+            juce::dsp::AudioBlock<double> actualUp;
+            {
+                k822test::AllocationGuard guard;
+                actualUp = ours.processSamplesUp (actualBlock);
+                EXPECT_EQ (guard.allocations(), 0u);
+            }
+            ASSERT_EQ (actualUp.getNumChannels(), channels);
+            ASSERT_EQ (actualUp.getNumSamples(), (size_t) (2 * sizes[b]));
+
+            for (size_t c = 0; c < channels; ++c)
+                ASSERT_EQ (std::memcmp (actualUp.getChannelPointer (c), expectedUp.getChannelPointer (c),
+                                        sizeof (double) * (size_t) (2 * sizes[b])),
+                           0)
+                    << "up, channel " << c;
+
+            shape (expectedUp, b);
+            framework.processSamplesDown (expectedBlock);
+
+            shape (actualUp, b);
+            {
+                k822test::AllocationGuard guard;
+                ours.processSamplesDown (actualBlock);
+                EXPECT_EQ (guard.allocations(), 0u);
+            }
+
+            EXPECT_TRUE (chaintest::bitIdentical (actual, expected)) << "down";
+        }
+    }
+}
+
+TEST (HalfBandOversampler, ReportsTheFrameworksLatencyAndRestartsFromSilence)
+{
+    auto framework = frameworkOversampler (2);
+    EXPECT_EQ (HalfBandOversampler::getLatencyInSamples(), framework.getLatencyInSamples());
+
+    HalfBandOversampler ours;
+    ours.prepare (2, 64);
+    auto first = makeNoise (2, 64, 5);
+    auto again = first;
+
+    juce::dsp::AudioBlock<double> firstBlock (first);
+    ours.processSamplesUp (firstBlock);
+    ours.processSamplesDown (firstBlock);
+
+    auto noise = makeNoise (2, 64, 6);
+    juce::dsp::AudioBlock<double> noiseBlock (noise);
+    ours.processSamplesUp (noiseBlock);
+    ours.processSamplesDown (noiseBlock);
+
+    ours.reset();
+    juce::dsp::AudioBlock<double> againBlock (again);
+    ours.processSamplesUp (againBlock);
+    ours.processSamplesDown (againBlock);
+    EXPECT_TRUE (chaintest::bitIdentical (again, first));
+}
+} // namespace
