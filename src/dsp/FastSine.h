@@ -11,6 +11,13 @@
  #define K822_VECTOR_CLONES
 #endif
 
+// For the helpers of such loops, so that each machine-specific build gets its own copy.
+#if defined(__GNUC__)
+ #define K822_ALWAYS_INLINE inline __attribute__ ((always_inline))
+#else
+ #define K822_ALWAYS_INLINE inline
+#endif
+
 // Sine of single-precision arguments, evaluated in double precision so that the rounded
 // result matches a library sinf to the last bit in nearly every case. Written as plain
 // loops over arrays so the compiler vectorises it; the saturators call it on whole runs.

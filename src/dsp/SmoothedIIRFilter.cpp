@@ -1,76 +1,19 @@
 #include "dsp/SmoothedIIRFilter.h"
 
+#include "dsp/FastSine.h"
+#include "dsp/TwoLanes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
-// Two doubles in one register: the two channels of a band run through the same
-// instructions, so each lane computes exactly what the one-channel path computes.
-// Compilers without GCC's vector extension (or a build defining K822_PORTABLE_LANES)
-// get a plain two-lane type that does the same operations lane by lane.
-#if defined(__GNUC__) && ! defined(__clang__) && ! defined(K822_PORTABLE_LANES)
-using Pair = double __attribute__ ((vector_size (16)));
-using PairBits = long long __attribute__ ((vector_size (16)));
+using k822lanes::Pair;
 
-inline Pair magnitude (Pair x) noexcept
-{
-    return (Pair) ((PairBits) x & (PairBits) { 0x7fffffffffffffffLL, 0x7fffffffffffffffLL });
-}
-
-inline Pair choose (PairBits condition, Pair a, Pair b) noexcept { return condition ? a : b; }
-#else
-struct Pair
-{
-    double v[2];
-
-    Pair() noexcept = default;
-    constexpr Pair (double l, double r) noexcept : v { l, r } {}
-
-    double operator[] (int i) const noexcept { return v[i]; }
-    double& operator[] (int i) noexcept { return v[i]; }
-
-    Pair& operator+= (Pair o) noexcept
-    {
-        v[0] += o.v[0];
-        v[1] += o.v[1];
-        return *this;
-    }
-};
-
-struct PairBits
-{
-    bool lanes[2];
-};
-
-inline Pair operator+ (Pair a, Pair b) noexcept { return { a.v[0] + b.v[0], a.v[1] + b.v[1] }; }
-inline Pair operator- (Pair a, Pair b) noexcept { return { a.v[0] - b.v[0], a.v[1] - b.v[1] }; }
-inline Pair operator* (Pair a, Pair b) noexcept { return { a.v[0] * b.v[0], a.v[1] * b.v[1] }; }
-inline PairBits operator< (Pair a, Pair b) noexcept { return { { a.v[0] < b.v[0], a.v[1] < b.v[1] } }; }
-
-inline Pair magnitude (Pair x) noexcept { return { std::abs (x.v[0]), std::abs (x.v[1]) }; }
-
-inline Pair choose (PairBits condition, Pair a, Pair b) noexcept
-{
-    return { condition.lanes[0] ? a.v[0] : b.v[0], condition.lanes[1] ? a.v[1] : b.v[1] };
-}
-#endif
-
-inline double magnitude (double x) noexcept { return std::abs (x); }
-inline double choose (bool condition, double a, double b) noexcept { return condition ? a : b; }
-
-// One smoother step. Without `snap` the step skips the snap test, which the caller
-// only allows when no value can come within the snap distance during the block.
-template <bool snap, typename Lane>
-inline Lane glide (Lane current, Lane target, Lane step, Lane minimum) noexcept
-{
-    current += (target - current) * step;
-    if constexpr (snap)
-        return choose (magnitude (target - current) < minimum, target, current);
-    else
-        return current;
-}
+inline double lane (double v, int) noexcept { return v; }
+inline double lane (Pair v, int l) noexcept { return v[l]; }
 
 // Applied coefficients b0 b1 b2 a1 a2, their targets and the two state values.
 template <typename Lane>
@@ -110,50 +53,77 @@ enum class Glide
     checked    // gliding with the snap test
 };
 
+template <typename Lane>
+constexpr int lanesOf = (int) (sizeof (Lane) / sizeof (double));
+
+template <typename Lane>
+K822_ALWAYS_INLINE Lane loadLane (const double* p) noexcept
+{
+    Lane v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
 // Up to `count` filters in series over the same samples, each sample through all of
 // them before the next: their recursions are independent, so they overlap in the
 // processor instead of each waiting on its own. `linked` when every filter's b1 and a1
 // share target and applied value, as in every peaking design, so one glide serves both.
+// The gliding coefficients of all the filters sit side by side in one array, so that a
+// wide machine steps many of them with one instruction; each value still takes exactly
+// the steps its own smoother would.
 template <int count, Glide mode, bool linked, typename Lane, typename IO>
-void runSeries (Biquad<Lane>* f, int numSamples, const IO& io) noexcept
+K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, int numSamples, const IO& io) noexcept
 {
     constexpr bool snap = mode == Glide::checked;
-    Lane b0[count], b1[count], b2[count], a1[count], a2[count];
-    Lane tb0[count], tb1[count], tb2[count], ta1[count], ta2[count];
+    constexpr int lanes = lanesOf<Lane>;
+    // b0 b1 b2 a2, then a1 unless it follows b1.
+    constexpr int perFilter = linked ? 4 : 5;
+    constexpr int order[5] = { 0, 1, 2, 4, 3 };
+    constexpr int width = count * perFilter * lanes;
+
+    alignas (64) double applied[width];
+    alignas (64) double target[width];
     Lane s0[count], s1[count];
 
     for (int k = 0; k < count; ++k)
     {
-        b0[k] = f[k].applied[0], b1[k] = f[k].applied[1], b2[k] = f[k].applied[2];
-        a1[k] = f[k].applied[3], a2[k] = f[k].applied[4];
-        tb0[k] = f[k].target[0], tb1[k] = f[k].target[1], tb2[k] = f[k].target[2];
-        ta1[k] = f[k].target[3], ta2[k] = f[k].target[4];
+        for (int c = 0; c < perFilter; ++c)
+            for (int l = 0; l < lanes; ++l)
+            {
+                applied[(k * perFilter + c) * lanes + l] = lane (f[k].applied[order[c]], l);
+                target[(k * perFilter + c) * lanes + l] = lane (f[k].target[order[c]], l);
+            }
         s0[k] = f[k].s0, s1[k] = f[k].s1;
     }
 
-    const Lane step = f[0].step, minimum = f[0].minimum;
+    const double step = lane (f[0].step, 0), minimum = lane (f[0].minimum, 0);
 
     for (int i = 0; i < numSamples; ++i)
     {
+        if constexpr (mode != Glide::none)
+        {
+            for (int j = 0; j < width; ++j)
+            {
+                double current = applied[j];
+                current += (target[j] - current) * step;
+                if constexpr (snap)
+                    current = std::abs (target[j] - current) < minimum ? target[j] : current;
+                applied[j] = current;
+            }
+        }
+
         Lane x = io.load (i);
 
         for (int k = 0; k < count; ++k)
         {
-            if constexpr (mode != Glide::none)
-            {
-                b0[k] = glide<snap> (b0[k], tb0[k], step, minimum);
-                b1[k] = glide<snap> (b1[k], tb1[k], step, minimum);
-                b2[k] = glide<snap> (b2[k], tb2[k], step, minimum);
-                if constexpr (linked)
-                    a1[k] = b1[k];
-                else
-                    a1[k] = glide<snap> (a1[k], ta1[k], step, minimum);
-                a2[k] = glide<snap> (a2[k], ta2[k], step, minimum);
-            }
+            const double* a = applied + k * perFilter * lanes;
+            const Lane b0 = loadLane<Lane> (a), b1 = loadLane<Lane> (a + lanes), b2 = loadLane<Lane> (a + 2 * lanes);
+            const Lane a2 = loadLane<Lane> (a + 3 * lanes);
+            const Lane a1 = linked ? b1 : loadLane<Lane> (a + 4 * lanes);
 
-            const Lane y = b0[k] * x + s0[k];
-            s0[k] = b1[k] * x - a1[k] * y + s1[k];
-            s1[k] = b2[k] * x - a2[k] * y;
+            const Lane y = b0 * x + s0[k];
+            s0[k] = b1 * x - a1 * y + s1[k];
+            s1[k] = b2 * x - a2 * y;
             x = y;
         }
 
@@ -162,16 +132,22 @@ void runSeries (Biquad<Lane>* f, int numSamples, const IO& io) noexcept
 
     for (int k = 0; k < count; ++k)
     {
-        f[k].applied[0] = b0[k], f[k].applied[1] = b1[k], f[k].applied[2] = b2[k];
-        f[k].applied[3] = a1[k], f[k].applied[4] = a2[k];
+        for (int c = 0; c < perFilter; ++c)
+        {
+            Lane v = loadLane<Lane> (applied + (k * perFilter + c) * lanes);
+            f[k].applied[order[c]] = v;
+        }
+        if constexpr (linked)
+            f[k].applied[3] = f[k].applied[1];
         f[k].s0 = s0[k], f[k].s1 = s1[k];
     }
 }
 
-constexpr int maximumSeries = 3;
+// Bands 1 to 7 run as one series; more filters at once would run out of registers.
+constexpr int maximumSeries = 7;
 
 template <int count, typename Lane, typename IO>
-void runSeries (Biquad<Lane>* f, Glide mode, bool linked, int numSamples, const IO& io) noexcept
+K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, Glide mode, bool linked, int numSamples, const IO& io) noexcept
 {
     switch (mode)
     {
@@ -188,14 +164,19 @@ void runSeries (Biquad<Lane>* f, Glide mode, bool linked, int numSamples, const 
 }
 
 template <typename Lane, typename IO>
-void runSeries (Biquad<Lane>* f, int count, Glide mode, bool linked, int numSamples, const IO& io) noexcept
+K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, int count, Glide mode, bool linked, int numSamples,
+                                   const IO& io) noexcept
 {
-    if (count == 1)
-        runSeries<1> (f, mode, linked, numSamples, io);
-    else if (count == 2)
-        runSeries<2> (f, mode, linked, numSamples, io);
-    else
-        runSeries<3> (f, mode, linked, numSamples, io);
+    switch (count)
+    {
+        case 1: runSeries<1> (f, mode, linked, numSamples, io); break;
+        case 2: runSeries<2> (f, mode, linked, numSamples, io); break;
+        case 3: runSeries<3> (f, mode, linked, numSamples, io); break;
+        case 4: runSeries<4> (f, mode, linked, numSamples, io); break;
+        case 5: runSeries<5> (f, mode, linked, numSamples, io); break;
+        case 6: runSeries<6> (f, mode, linked, numSamples, io); break;
+        default: runSeries<maximumSeries> (f, mode, linked, numSamples, io); break;
+    }
 }
 
 // A flat filter (b0 = 1, b1 = a1, b2 = a2, applied and target alike) with zero state
@@ -211,75 +192,67 @@ bool isLinked (const Biquad<double>& b) noexcept
     return b.applied[1] == b.applied[3] && b.target[1] == b.target[3];
 }
 
-inline int numLanes (double) noexcept { return 1; }
-inline int numLanes (Pair) noexcept { return 2; }
-inline double lane (double v, int) noexcept { return v; }
-inline double lane (Pair v, int l) noexcept { return v[l]; }
-
-// How many glide steps can run before any value could come within the snap distance
-// (0 when one might at the next step), or -1 when nothing glides. Distances shrink by
-// (1 - step) per step; the margin covers the rounding of the steps many times over.
+// The smallest distance between an applied coefficient and its target over the filters
+// (0 when nothing glides).
 template <typename Lane>
-int stepsBeforeSnap (const Biquad<Lane>& f, double inverseLogDecay, int limit) noexcept
+K822_ALWAYS_INLINE double smallestGlide (const Biquad<Lane>* f, int count) noexcept
 {
-    const double threshold = lane (f.minimum, 0) * (1.0 + 1.0e-3) + 1.0e-12;
-    bool gliding = false;
-    int steps = limit;
-
-    for (int k = 0; k < 5; ++k)
-    {
-        for (int l = 0; l < numLanes (f.step); ++l)
-        {
-            const double distance = std::abs (lane (f.target[k], l) - lane (f.applied[k], l));
-            if (distance == 0.0)
-                continue;
-
-            gliding = true;
-            if (! (distance > threshold))
-                return 0;
-
-            const double safe = std::floor (std::log (threshold / distance) * inverseLogDecay);
-            if (safe < steps)
-                steps = (int) safe;
-        }
-    }
-
-    return gliding ? steps : -1;
+    double smallest = 0.0;
+    for (int k = 0; k < count; ++k)
+        for (int c = 0; c < 5; ++c)
+            for (int l = 0; l < lanesOf<Lane>; ++l)
+            {
+                const double distance = std::abs (lane (f[k].target[c], l) - lane (f[k].applied[c], l));
+                if (distance != 0.0 && (smallest == 0.0 || distance < smallest))
+                    smallest = distance;
+            }
+    return smallest;
 }
 
 // Runs the block in stretches: without the snap test while nothing can snap, with it
 // for the few samples around each snap, and without any glide once all have landed.
 // A glide step on a value already at its target leaves it exactly there, so filters of
-// the series that do not glide can share any stretch.
+// the series that do not glide can share any stretch. Distances shrink by (1 - step) per
+// step, so the closest value decides how many steps are safe; the margin covers the
+// rounding of the steps many times over.
 template <typename Lane, typename IO>
-void runPlanned (Biquad<Lane>* f, int count, bool linked, int numSamples, const IO& io) noexcept
+K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int numSamples, const IO& io) noexcept
 {
     const double inverseLogDecay = 1.0 / std::log1p (-lane (f[0].step, 0));
+    const double threshold = lane (f[0].minimum, 0) * (1.0 + 1.0e-3) + 1.0e-12;
     constexpr int checkedStretch = 4;
 
     for (int done = 0; done < numSamples;)
     {
         const int remaining = numSamples - done;
         const auto part = io.from (done);
-        int safe = -1;
+        const double distance = smallestGlide (f, count);
 
-        for (int k = 0; k < count; ++k)
-        {
-            const int steps = stepsBeforeSnap (f[k], inverseLogDecay, remaining);
-            if (steps >= 0)
-                safe = safe < 0 ? steps : juce::jmin (safe, steps);
-        }
-
-        if (safe < 0)
+        if (distance == 0.0)
         {
             runSeries (f, count, Glide::none, linked, remaining, part);
             return;
         }
 
+        int safe = 0;
+        if (distance > threshold)
+            safe = (int) juce::jmin ((double) remaining, std::floor (std::log (threshold / distance) * inverseLogDecay));
+
         const int length = safe > 0 ? safe : juce::jmin (checkedStretch, remaining);
         runSeries (f, count, safe > 0 ? Glide::unchecked : Glide::checked, linked, length, part);
         done += length;
     }
+}
+
+// Machine-specific builds of the whole filter loop.
+K822_VECTOR_CLONES void runPlannedPairs (Biquad<Pair>* f, int count, bool linked, int numSamples, PairIO io) noexcept
+{
+    runPlanned (f, count, linked, numSamples, io);
+}
+
+K822_VECTOR_CLONES void runPlannedMono (Biquad<double>* f, bool linked, int numSamples, MonoIO io) noexcept
+{
+    runPlanned (f, 1, linked, numSamples, io);
 }
 
 // Advances the applied values of a flat, silent filter over n samples without running
@@ -381,7 +354,7 @@ void SmoothedIIRFilter::process (double* samples, int numSamples) noexcept
     if (isFlatAndSilent (b))
         advanceFlat (b, decayOver (b, numSamples));
     else
-        runPlanned (&b, 1, isLinked (b), numSamples, MonoIO { samples });
+        runPlannedMono (&b, isLinked (b), numSamples, MonoIO { samples });
 
     storeBiquad (*this, b);
 }
@@ -436,8 +409,8 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
 
     auto flush = [&] {
         for (int first = 0; first < running; first += maximumSeries)
-            runPlanned (series + first, juce::jmin (maximumSeries, running - first), linked, numSamples,
-                        PairIO { leftSamples, rightSamples });
+            runPlannedPairs (series + first, juce::jmin (maximumSeries, running - first), linked, numSamples,
+                             PairIO { leftSamples, rightSamples });
 
         for (int m = 0; m < running; ++m)
         {
