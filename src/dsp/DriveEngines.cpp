@@ -1,5 +1,7 @@
 #include "dsp/DriveEngines.h"
 
+#include "dsp/SumOfSquares.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -67,15 +69,22 @@ double DriveEngines::summedRms (const juce::AudioBuffer<double>& buffer) noexcep
     if (buffer.hasBeenCleared() || buffer.getNumSamples() <= 0)
         return 0.0;
 
+    const int n = buffer.getNumSamples();
     double sum = 0.0;
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    int channel = 0;
+
+    if (buffer.getNumChannels() >= 2)
     {
-        const double* x = buffer.getReadPointer (channel);
-        double squares = 0.0;
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            squares += x[i] * x[i];
-        sum += std::sqrt (squares / buffer.getNumSamples());
+        double left = 0.0, right = 0.0;
+        SumOfSquares::ofPair (buffer.getReadPointer (0), buffer.getReadPointer (1), n, left, right);
+        sum += std::sqrt (left / n);
+        sum += std::sqrt (right / n);
+        channel = 2;
     }
+
+    for (; channel < buffer.getNumChannels(); ++channel)
+        sum += std::sqrt (SumOfSquares::of (buffer.getReadPointer (channel), n) / n);
+
     return sum;
 }
 

@@ -5,10 +5,11 @@ void GainRamp::process (juce::AudioBuffer<double>& buffer) noexcept
     process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), buffer.hasBeenCleared());
 }
 
-void GainRamp::process (double* const* channels, int numChannels, int numSamples, bool knownSilent) noexcept
+GainRamp::Span GainRamp::take (int numSamples) noexcept
 {
+    Span span;
     if (numSamples <= 0)
-        return;
+        return span;
 
     const double target = targetGain.load();
 
@@ -18,11 +19,23 @@ void GainRamp::process (double* const* channels, int numChannels, int numSamples
         jumpToTarget = false;
     }
 
+    span.start = currentGain * scale;
+    span.step = (target * scale - span.start) / numSamples;
+    currentGain = target;
+    return span;
+}
+
+void GainRamp::process (double* const* channels, int numChannels, int numSamples, bool knownSilent) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    const auto span = take (numSamples);
+
     if (! knownSilent)
     {
-        const double start = currentGain * scale;
-        const double end = target * scale;
-        const double step = (end - start) / numSamples;
+        const double start = span.start;
+        const double step = span.step;
 
         for (int c = 0; c < numChannels; ++c)
         {
@@ -41,6 +54,4 @@ void GainRamp::process (double* const* channels, int numChannels, int numSamples
             }
         }
     }
-
-    currentGain = target;
 }

@@ -24,6 +24,18 @@ public:
     // is no sound to glide from, and a ramp from the old gain would last a block of any length.
     void startAtTarget() noexcept { jumpToTarget = true; }
 
+    // One block's ramp: the gain of its sample i, as process applies it.
+    struct Span
+    {
+        double start = 1.0;
+        double step = 0.0;
+        double at (int i) const noexcept { return step == 0.0 ? start : start + i * step; }
+    };
+
+    // The ramp over the next block of this many samples, for a caller that applies it
+    // itself; moves the ramp on as process does.
+    Span take (int numSamples) noexcept;
+
     double scale = 1.0;
     std::atomic<double> targetGain { 0.0 };
     double currentGain = 0.0;

@@ -1,5 +1,7 @@
 #include "dsp/IOMeterProcessor.h"
 
+#include "dsp/SumOfSquares.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -55,17 +57,35 @@ void IOMeterProcessor::measureRms (const juce::AudioBuffer<double>& buffer, int 
         return;
 
     const int measured = buffer.getNumChannels() < 2 ? 0 : juce::jlimit (0, buffer.getNumChannels() - 1, channel);
+    const double sum = buffer.hasBeenCleared() ? 0.0 : SumOfSquares::of (buffer.getReadPointer (measured), n);
+    storeRms (entry, sum, n);
+}
 
-    double r = 0.0;
-    if (! buffer.hasBeenCleared())
+void IOMeterProcessor::measure (const juce::AudioBuffer<double>& buffer, int leftEntry, int rightEntry) noexcept
+{
+    const int n = buffer.getNumSamples();
+
+    if (n > 0 && buffer.getNumChannels() >= 2 && ! buffer.hasBeenCleared() && leftEntry >= 0
+        && leftEntry < numEntries && rightEntry >= 0 && rightEntry < numEntries)
     {
-        const double* x = buffer.getReadPointer (measured);
-        double sum = 0.0;
-        for (int i = 0; i < n; ++i)
-            sum += x[i] * x[i];
-        r = std::sqrt (sum / n);
+        double left = 0.0, right = 0.0;
+        SumOfSquares::ofPair (buffer.getReadPointer (0), buffer.getReadPointer (1), n, left, right);
+        storeRms (leftEntry, left, n);
+        storeRms (rightEntry, right, n);
+    }
+    else
+    {
+        measureRms (buffer, 0, leftEntry);
+        measureRms (buffer, 1, rightEntry);
     }
 
+    measurePeak (buffer, 0, leftEntry);
+    measurePeak (buffer, 1, rightEntry);
+}
+
+void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples) noexcept
+{
+    const double r = sumOfSquares > 0.0 ? std::sqrt (sumOfSquares / numSamples) : 0.0;
     const auto level = (float) toDb (r);
 
     auto& history = rmsHistory[(size_t) entry];

@@ -38,6 +38,9 @@ public:
     // missing channel gives the floor for the peak.
     void measureRms (const juce::AudioBuffer<double>& buffer, int channel, int entry) noexcept;
     void measurePeak (const juce::AudioBuffer<double>& buffer, int channel, int entry) noexcept;
+    // RMS of channels 0 and 1 into the two entries (in one pass), then their peaks: the
+    // same levels as the four calls above.
+    void measure (const juce::AudioBuffer<double>& buffer, int leftEntry, int rightEntry) noexcept;
 
     // Message thread: the level measured since the last read (then the store falls back
     // to the floor), or, when nothing new arrived, the level last handed out.
@@ -78,4 +81,5 @@ private:
     float read (std::atomic<std::uint64_t>& slot, std::atomic<float>& held) noexcept;
 
     static double toDb (double magnitude) noexcept;
+    void storeRms (int entry, double sumOfSquares, int numSamples) noexcept;
 };

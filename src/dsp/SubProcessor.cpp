@@ -220,10 +220,7 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
 
     if (chainIndex == 0)
     {
-        meters.measureRms (piece, 0, IOMeterProcessor::inputLeft);
-        meters.measureRms (piece, 1, IOMeterProcessor::inputRight);
-        meters.measurePeak (piece, 0, IOMeterProcessor::inputLeft);
-        meters.measurePeak (piece, 1, IOMeterProcessor::inputRight);
+        meters.measure (piece, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight);
     }
 
     piece.applyGain ((double) chainPad);
@@ -237,22 +234,42 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
     oversampling.process (block, [this] (juce::dsp::AudioBlock<double>& up) { oversampledBandsTask (up); });
 
     eqSaturationStage.process (piece);
-    mainOutRamp->process (piece);
-    piece.applyGain ((double) chainMakeUp);
-    trimOutRamp->process (piece);
-
-    if (polarityValue.load() != 0.0f)
-        piece.applyGain (-1.0);
+    applyOutputGains (piece);
 
     if (chainIndex == 0)
     {
-        meters.measureRms (piece, 0, IOMeterProcessor::outputLeft);
-        meters.measureRms (piece, 1, IOMeterProcessor::outputRight);
-        meters.measurePeak (piece, 0, IOMeterProcessor::outputLeft);
-        meters.measurePeak (piece, 1, IOMeterProcessor::outputRight);
+        meters.measure (piece, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight);
     }
 
     driftClockSamples += (juce::uint64) n;
+}
+
+void SubProcessor::applyOutputGains (juce::AudioBuffer<double>& piece) noexcept
+{
+    const int n = piece.getNumSamples();
+    const auto mainOut = mainOutRamp->take (n);
+    const auto trimOut = trimOutRamp->take (n);
+
+    if (piece.hasBeenCleared())
+        return;
+
+    // Main out, the make-up, trim out and polarity in one pass; every sample takes the
+    // same multiplications in the same order as in a pass each (a factor of 1 changes
+    // nothing).
+    const double makeUp = (double) chainMakeUp;
+    const bool invert = polarityValue.load() != 0.0f;
+
+    for (int c = 0; c < piece.getNumChannels(); ++c)
+    {
+        double* x = piece.getWritePointer (c);
+
+        if (invert)
+            for (int i = 0; i < n; ++i)
+                x[i] = ((x[i] * mainOut.at (i)) * makeUp) * trimOut.at (i) * -1.0;
+        else
+            for (int i = 0; i < n; ++i)
+                x[i] = ((x[i] * mainOut.at (i)) * makeUp) * trimOut.at (i);
+    }
 }
 
 void SubProcessor::processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept

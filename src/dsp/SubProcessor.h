@@ -169,6 +169,7 @@ private:
     void applyPendingChanges() noexcept;
     void processPiece (juce::AudioBuffer<double>& piece) noexcept;
     void processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept;
+    void applyOutputGains (juce::AudioBuffer<double>& piece) noexcept;
 
     bool isControlActive (int control) const noexcept { return controlActive.get (control, 0) != 0; }
     static double decibelsToGain (float db) noexcept;

@@ -41,10 +41,17 @@ void VoicingStage::process (juce::AudioBuffer<double>& buffer) noexcept
     if (buffer.hasBeenCleared())
         return;
 
-    buffer.applyGain (std::pow (10.0, upDb / 20.0));
-
+    // Back up, then the make-up, in one pass (the same two multiplications per sample).
+    const double up = std::pow (10.0, upDb / 20.0);
     const float makeUpDb = -((makeUpAmount - 0.01f) * 0.8f / 0.09f);
-    buffer.applyGain ((double) std::pow (10.0f, 0.05f * makeUpDb));
+    const double makeUp = (double) std::pow (10.0f, 0.05f * makeUpDb);
+
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        double* x = buffer.getWritePointer (c);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            x[i] = (x[i] * up) * makeUp;
+    }
 }
 
 float VoicingStage::mapVoicingControl (float v) noexcept
