@@ -88,6 +88,37 @@ K822_VECTOR_CLONES void K_517::processChannel (double* samples, int numSamples, 
         return;
 
     auto& ramp = amountRamp[channel];
+
+    // The common case, a settled cubic clip: the amount and its complement are the same
+    // for every sample, so they are not recomputed per sample, and the curve and the
+    // blend share one loop. Every sample takes the same operations as below.
+    if (curve == cubicClip && ! ramp.isSmoothing())
+    {
+        const double g = (double) (float) ramp.getTargetValue();
+        const double keep = 1.0 - g;
+        const float trim = k822::shaperTrimDown;
+        float clamped[chunkSize];
+
+        for (int start = 0; start < numSamples; start += chunkSize)
+        {
+            const int n = std::min (chunkSize, numSamples - start);
+            double* x = samples + start;
+
+            for (int i = 0; i < n; ++i)
+                clamped[i] = std::min (std::max ((float) (g * x[i]), -1.0f), 1.0f);
+
+            for (int i = 0; i < n; ++i)
+            {
+                double c = (double) clamped[i];
+                c = (double) (float) (c * (1.5 - 0.5 * c * c));
+                c = (double) (float) (c * (1.5 - 0.5 * c * c));
+                c = (double) (float) (c * (1.5 - 0.5 * c * c));
+                x[i] = keep * x[i] + (double) ((float) c * trim);
+            }
+        }
+        return;
+    }
+
     float gains[chunkSize], wet[chunkSize], shaped[chunkSize];
 
     for (int start = 0; start < numSamples; start += chunkSize)
