@@ -82,7 +82,7 @@ void EqSaturationStage::process (juce::AudioBuffer<double>& buffer) noexcept
 
     // At a mix of 0 the parallel path is not run, so the block stays bit-identical; its
     // amount glides still move on, as if it had run.
-    const double mix = mixFactor (amount);
+    const double mix = mixGain.get (amount, [] (float e) { return mixFactor (e); });
     if (mix == 0.0 || buffer.hasBeenCleared())
     {
         const int n = buffer.getNumSamples();
@@ -95,8 +95,8 @@ void EqSaturationStage::process (juce::AudioBuffer<double>& buffer) noexcept
         return;
     }
 
-    const double down = std::pow (10.0, -1.15);
-    const double up = std::pow (10.0, 1.15);
+    static const double down = std::pow (10.0, -1.15);
+    static const double up = std::pow (10.0, 1.15);
     const int numChannels = std::min (buffer.getNumChannels(), parallel.getNumChannels());
     const int capacity = parallel.getNumSamples();
 

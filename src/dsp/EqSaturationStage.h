@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CachedGain.h"
 #include "dsp/DualSaturator.h"
 #include "dsp/QuadSaturator.h"
 #include "dsp/VoicingSaturator.h"
@@ -42,6 +43,7 @@ private:
     DualSaturator dualSaturator;
     QuadSaturator quadSaturator;
     juce::AudioBuffer<double> parallel;
+    CachedGain<float> mixGain;
 
     JUCE_DECLARE_NON_COPYABLE (EqSaturationStage)
 };

@@ -209,6 +209,18 @@ K822_ALWAYS_INLINE double smallestGlide (const Biquad<Lane>* f, int count) noexc
     return smallest;
 }
 
+// 1 / log(1 - step), worked out again only when the step changes.
+K822_ALWAYS_INLINE double inverseLogDecayOf (double step) noexcept
+{
+    thread_local double lastStep = -1.0, lastInverse = 0.0;
+    if (step != lastStep)
+    {
+        lastStep = step;
+        lastInverse = 1.0 / std::log1p (-step);
+    }
+    return lastInverse;
+}
+
 // Runs the block in stretches: without the snap test while nothing can snap, with it
 // for the few samples around each snap, and without any glide once all have landed.
 // A glide step on a value already at its target leaves it exactly there, so filters of
@@ -218,7 +230,7 @@ K822_ALWAYS_INLINE double smallestGlide (const Biquad<Lane>* f, int count) noexc
 template <typename Lane, typename IO>
 K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int numSamples, const IO& io) noexcept
 {
-    const double inverseLogDecay = 1.0 / std::log1p (-lane (f[0].step, 0));
+    const double inverseLogDecay = inverseLogDecayOf (lane (f[0].step, 0));
     const double threshold = lane (f[0].minimum, 0) * (1.0 + 1.0e-3) + 1.0e-12;
     constexpr int checkedStretch = 4;
 
@@ -405,7 +417,9 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
     int members[capacity];
     int running = 0;
     bool linked = true;
-    const double decay = std::pow (1.0 - lefts[0]->smoothers[0].step, (double) numSamples);
+    // Only flat, silent bands need the glide's decay over the block.
+    double decay = 0.0;
+    bool haveDecay = false;
 
     auto flush = [&] {
         for (int first = 0; first < running; first += maximumSeries)
@@ -441,6 +455,11 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
         // A flat, silent band leaves the samples exactly as they are: only its glide moves.
         if (isFlatAndSilent (lanes[0]) && isFlatAndSilent (lanes[1]))
         {
+            if (! haveDecay)
+            {
+                decay = std::pow (1.0 - lefts[0]->smoothers[0].step, (double) numSamples);
+                haveDecay = true;
+            }
             for (auto& b : lanes)
                 advanceFlat (b, decay);
             storeBiquad (*lefts[k], lanes[0]);

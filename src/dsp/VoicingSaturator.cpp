@@ -74,6 +74,8 @@ void VoicingSaturator::process (juce::AudioBuffer<double>& buffer) noexcept
     if (buffer.hasBeenCleared())
         return;
 
-    const double gain = compensationDb > -100.0f ? (double) std::pow (10.0f, 0.05f * compensationDb) : 0.0;
+    const double gain = compensationGain.get (compensationDb, [] (float db) {
+        return db > -100.0f ? (double) std::pow (10.0f, 0.05f * db) : 0.0;
+    });
     buffer.applyGain (gain);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CachedGain.h"
 #include "dsp/K_517.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ public:
     K_517& getSecond() noexcept { return *second; }
 
     float compensationDb = 0.0f;
+    CachedGain<float> compensationGain;
     bool mode = false;
 
 private:

@@ -29,11 +29,13 @@ void VoicingStage::setSaturation (float voicingSatPercent)
 
 void VoicingStage::process (juce::AudioBuffer<double>& buffer) noexcept
 {
-    const double downDb = (double) stagingOffset - 18.0;
-    const double upDb = 18.0 - (double) stagingOffset;
+    const double down = downGain.get (stagingOffset, [] (float offset) {
+        const double downDb = (double) offset - 18.0;
+        return downDb > -100.0 ? std::pow (10.0, downDb / 20.0) : 0.0;
+    });
 
     if (! buffer.hasBeenCleared())
-        buffer.applyGain (downDb > -100.0 ? std::pow (10.0, downDb / 20.0) : 0.0);
+        buffer.applyGain (down);
 
     voicingSaturator.process (buffer);
     dualSaturator.process (buffer);
@@ -42,9 +44,14 @@ void VoicingStage::process (juce::AudioBuffer<double>& buffer) noexcept
         return;
 
     // Back up, then the make-up, in one pass (the same two multiplications per sample).
-    const double up = std::pow (10.0, upDb / 20.0);
-    const float makeUpDb = -((makeUpAmount - 0.01f) * 0.8f / 0.09f);
-    const double makeUp = (double) std::pow (10.0f, 0.05f * makeUpDb);
+    const double up = upGain.get (stagingOffset, [] (float offset) {
+        const double upDb = 18.0 - (double) offset;
+        return std::pow (10.0, upDb / 20.0);
+    });
+    const double makeUp = makeUpGain.get (makeUpAmount, [] (float amount) {
+        const float makeUpDb = -((amount - 0.01f) * 0.8f / 0.09f);
+        return (double) std::pow (10.0f, 0.05f * makeUpDb);
+    });
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CachedGain.h"
 #include "dsp/DualSaturator.h"
 #include "dsp/VoicingSaturator.h"
 
@@ -37,6 +38,7 @@ private:
     VoicingSaturator voicingSaturator;
     DualSaturator dualSaturator;
     float stagingOffset = 0.0f;
+    CachedGain<float> downGain, upGain, makeUpGain;
 
     JUCE_DECLARE_NON_COPYABLE (VoicingStage)
 };
