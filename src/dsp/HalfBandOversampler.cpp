@@ -1,10 +1,21 @@
 #include "dsp/HalfBandOversampler.h"
 
+#include "dsp/TwoLanes.h"
+
 #include <algorithm>
 
 namespace
 {
-using Pair = double __attribute__ ((vector_size (16)));
+using k822lanes::Pair;
+
+template <typename Lane>
+inline Lane splat (double x) noexcept
+{
+    if constexpr (sizeof (Lane) == sizeof (double))
+        return x;
+    else
+        return k822lanes::both (x);
+}
 
 // The framework's maximum-quality settings for a single 2x stage.
 constexpr float transitionUp = 0.10f * 0.5f;
@@ -36,8 +47,9 @@ inline Lane allpasses (const double* alpha, Lane* state, Lane x) noexcept
 {
     for (int n = 0; n < count; ++n)
     {
-        const Lane y = alpha[n] * x + state[n];
-        state[n] = x - alpha[n] * y;
+        const Lane a = splat<Lane> (alpha[n]);
+        const Lane y = a * x + state[n];
+        state[n] = x - a * y;
         x = y;
     }
     return x;
@@ -70,7 +82,7 @@ void runDown (const double* alpha, Lane* state, Lane& delay, size_t numSamples, 
     {
         const Lane even = allpasses<direct> (alpha, s, load (2 * i));
         const Lane odd = allpasses<delayed> (alpha + direct, s + direct, load (2 * i + 1));
-        store (i, (d + even) * 0.5);
+        store (i, (d + even) * splat<Lane> (0.5));
         d = odd;
     }
 
@@ -84,8 +96,9 @@ inline Lane allpasses (const double* alpha, Lane* state, int count, Lane x) noex
 {
     for (int n = 0; n < count; ++n)
     {
-        const Lane y = alpha[n] * x + state[n];
-        state[n] = x - alpha[n] * y;
+        const Lane a = splat<Lane> (alpha[n]);
+        const Lane y = a * x + state[n];
+        state[n] = x - a * y;
         x = y;
     }
     return x;
@@ -218,7 +231,7 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
                 const Pair even = allpasses (down.alpha.data(), state, down.direct, load (2 * i));
                 const Pair odd = allpasses (down.alpha.data() + down.direct, state + down.direct, down.delayed,
                                             load (2 * i + 1));
-                store (i, (delay + even) * 0.5);
+                store (i, (delay + even) * splat<Pair> (0.5));
                 delay = odd;
             }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/TwoLanes.h"
+
 // Sums of squares of two channels in one pass, each added up in sample order exactly as
 // a loop over that channel alone would: the two running sums share one register, so the
 // pass costs about what one channel's serial sum costs.
@@ -8,7 +10,7 @@ struct SumOfSquares
     static void ofPair (const double* left, const double* right, int numSamples, double& leftSum,
                         double& rightSum) noexcept
     {
-        using Pair = double __attribute__ ((vector_size (16)));
+        using k822lanes::Pair;
         Pair sum { 0.0, 0.0 };
         for (int i = 0; i < numSamples; ++i)
         {
