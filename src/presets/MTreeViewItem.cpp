@@ -245,13 +245,18 @@ juce::TreeViewItem* findTreeItemForFile (juce::TreeViewItem* item, const juce::F
     if (item == nullptr)
         return nullptr;
 
+    // The favourites node only borrows a folder's name: a real folder called like it is
+    // the preset root's child, never this node.
+    if (item->getUniqueName() == MTreeViewItem::favouritesName)
+        return nullptr;
+
     const auto& own = folderOf (item);
 
     if (own != juce::File() && own.getFullPathName() == target.getFullPathName())
         return item;
 
-    // Only folders on the way down are opened; the favourites node holds no folders.
-    if (item->getUniqueName() == MTreeViewItem::favouritesName || (own != juce::File() && ! target.isAChildOf (own)))
+    // Only folders on the way down are opened.
+    if (own != juce::File() && ! target.isAChildOf (own))
         return nullptr;
 
     item->setOpen (true);

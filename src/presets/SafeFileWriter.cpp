@@ -1,5 +1,7 @@
 #include "presets/SafeFileWriter.h"
 
+#include "platform/PlatformFolders.h"
+
 juce::File SafeFileWriter::temporaryFileFor (const juce::File& target)
 {
     const auto hex = juce::String::toHexString (juce::Random::getSystemRandom().nextInt());
@@ -22,13 +24,13 @@ bool SafeFileWriter::isTemporaryFileName (const juce::String& fileName, const ju
     return suffix.isNotEmpty() && suffix.containsOnly ("0123456789abcdefABCDEF");
 }
 
-bool SafeFileWriter::replaceWithData (const juce::File& target, const void* data, size_t numBytes)
+juce::File SafeFileWriter::writeTemporary (const juce::File& target, const void* data, size_t numBytes)
 {
     if (data == nullptr || numBytes == 0 || target == juce::File())
-        return false;
+        return {};
 
     if (! target.getParentDirectory().createDirectory().wasOk())
-        return false;
+        return {};
 
     const auto temporary = temporaryFileFor (target);
     bool ok = false;
@@ -48,10 +50,38 @@ bool SafeFileWriter::replaceWithData (const juce::File& target, const void* data
         }
     }
 
-    ok = ok && temporary.getSize() == (juce::int64) numBytes && temporary.replaceFileIn (target);
+    if (ok && temporary.getSize() == (juce::int64) numBytes)
+        return temporary;
 
-    if (! ok)
-        temporary.deleteFile();
+    temporary.deleteFile();
+    return {};
+}
 
-    return ok;
+bool SafeFileWriter::replaceWithData (const juce::File& target, const void* data, size_t numBytes)
+{
+    const auto temporary = writeTemporary (target, data, numBytes);
+    if (temporary == juce::File())
+        return false;
+
+    if (temporary.replaceFileIn (target))
+        return true;
+
+    temporary.deleteFile();
+    return false;
+}
+
+bool SafeFileWriter::createWithData (const juce::File& target, const void* data, size_t numBytes)
+{
+    if (target.exists())
+        return false;
+
+    const auto temporary = writeTemporary (target, data, numBytes);
+    if (temporary == juce::File())
+        return false;
+
+    if (platform::moveWithoutReplacing (temporary, target))
+        return true;
+
+    temporary.deleteFile();
+    return false;
 }

@@ -14,10 +14,18 @@ public:
     // is refused: an empty preset is never a valid one.
     static bool replaceWithData (const juce::File& target, const void* data, size_t numBytes);
 
+    // The same for a file that must not exist yet: the final rename never replaces, so a
+    // file that appeared meanwhile is kept and the call fails.
+    static bool createWithData (const juce::File& target, const void* data, size_t numBytes);
+
     // The hidden sibling the writer uses for target: ".<name>_temp<hex><ext>", the
     // same shape as the framework's temporary files.
     static juce::File temporaryFileFor (const juce::File& target);
 
     // True for a name of that shape (the extension compared ignoring case).
     static bool isTemporaryFileName (const juce::String& fileName, const juce::String& extension);
+
+private:
+    // The bytes in a checked temporary sibling of target, or an empty File on failure.
+    static juce::File writeTemporary (const juce::File& target, const void* data, size_t numBytes);
 };

@@ -472,6 +472,27 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+// The one test of a state's bytes: binary XML whose root is ours in any letter case.
+std::unique_ptr<juce::XmlElement> parseAcceptedState (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (k822::stateTypeName))
+        return {};
+
+    return xml;
+}
+} // namespace
+
+bool PluginProcessor::isAcceptedState (const void* data, int sizeInBytes) const
+{
+    return parseAcceptedState (data, sizeInBytes) != nullptr;
+}
+
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8)
@@ -479,21 +500,18 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const juce::ScopedLock sl (stateLock);
 
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    if (auto xml = parseAcceptedState (data, sizeInBytes))
     {
-        if (xml->getTagName().equalsIgnoreCase (k822::stateTypeName))
-        {
-            // A root accepted in another letter case is stored under the state's own
-            // type, so what is saved next is always "K822".
-            juce::ValueTree restored (k822::stateTypeName);
-            restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
-            removeNonFiniteParameterValues (restored);
+        // A root accepted in another letter case is stored under the state's own
+        // type, so what is saved next is always "K822".
+        juce::ValueTree restored (k822::stateTypeName);
+        restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+        removeNonFiniteParameterValues (restored);
 
-            ++replacementWindow->openCount;
-            apvts.replaceState (restored);
-            stateTouched = true;
-            closeReplacementWindowLater();
-        }
+        ++replacementWindow->openCount;
+        apvts.replaceState (restored);
+        stateTouched = true;
+        closeReplacementWindowLater();
     }
 }
 

@@ -57,6 +57,8 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // True for bytes that setStateInformation would apply (a state whose root is ours).
+    bool isAcceptedState (const void* data, int sizeInBytes) const;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 

@@ -324,6 +324,22 @@ TEST (SafeFileWriter, ReplacesContentAndLeavesNoTemporaryFile)
     EXPECT_EQ (dir.findChildFiles (juce::File::findFiles, false, "*").size(), 1);
 }
 
+TEST (SafeFileWriter, CreatesOnlyWhereNothingIs)
+{
+    const auto dir = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("c");
+    const auto target = dir.getChildFile ("n.K822Preset");
+
+    ASSERT_TRUE (SafeFileWriter::createWithData (target, "abc", 3));
+    EXPECT_EQ (target.loadFileAsString(), "abc");
+
+    // An existing file is never replaced, and nothing is left behind.
+    EXPECT_FALSE (SafeFileWriter::createWithData (target, "hello", 5));
+    EXPECT_FALSE (SafeFileWriter::createWithData (dir, "x", 1));
+    EXPECT_FALSE (SafeFileWriter::createWithData (dir.getChildFile ("e.K822Preset"), "", 0));
+    EXPECT_EQ (target.loadFileAsString(), "abc");
+    EXPECT_EQ (dir.findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+}
+
 TEST (SafeFileWriter, TemporaryNameTable)
 {
     const std::pair<const char*, bool> rows[] = {
