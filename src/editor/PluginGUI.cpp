@@ -580,24 +580,36 @@ void PluginGUI::updateSectionVisibility()
 //==============================================================================
 void PluginGUI::updateHelpFor (juce::Component* c)
 {
-    if (c == nullptr || ! helpButton.getToggleState())
+    if (! helpButton.getToggleState())
         return;
 
+    // The pointer may rest on a part of a control (a drop-down's button, a knob's value
+    // label): the nearest control the rules know is the one meant.
+    for (auto* part = c; part != nullptr && part != this; part = part->getParentComponent())
+        if (showHelpFor (part))
+            return;
+}
+
+bool PluginGUI::showHelpFor (juce::Component* c)
+{
     auto& bank = eqPage.sliderBank;
 
     for (int b = 0; b < EQ_SldrGUI::numBands; ++b)
     {
-        if (c == &bank.qMinSlider (b))
-            helpPanel.showHelp (HelpRules::text::minQ);
-        if (c == &bank.qMaxSlider (b))
-            helpPanel.showHelp (HelpRules::text::maxQ);
-    }
+        if (c == &bank.qMinSlider (b) || c == &bank.qMaxSlider (b))
+        {
+            helpPanel.showHelp (c == &bank.qMinSlider (b) ? HelpRules::text::minQ : HelpRules::text::maxQ);
+            return true;
+        }
 
-    for (int b = 0; b < EQ_SldrGUI::numBands; ++b)
         if (c == &bank.gainSlider (b))
+        {
             helpPanel.showBandHint (b, (float) bank.gainSlider (b).getValue(),
                                     HelpRules::bandHintScaleKey (scaleBox.getSelectedItemIndex()),
                                     HelpRules::bandHintMatrixKey (matrixBox.getSelectedItemIndex()));
+            return true;
+        }
+    }
 
     const auto help = [&]() -> std::optional<int> {
         if (c == &eqPage.qMinDisplay)
@@ -654,8 +666,13 @@ void PluginGUI::updateHelpFor (juce::Component* c)
         return std::nullopt;
     }();
 
+    // A known control whose rule shows nothing (a box without a selection) still ends the search.
+    const bool known = help.has_value() || c == &matrixBox || c == &matrixStepButton || c == &scaleBox
+                       || c == &scaleStepButton || c == &eqPage.graphTypeSelector;
     if (help.has_value())
         helpPanel.showHelp (*help);
+
+    return known;
 }
 
 //==============================================================================

@@ -232,6 +232,8 @@ private:
     void helpClicked();
     void stepBox (MComboBox& box);
     bool hasStereoInput();
+    // Shows the help of c when the rules know it; true when they do.
+    bool showHelpFor (juce::Component* c);
     juce::Array<juce::Component*> ctrlAltControls();
     static bool isPointerOver (juce::Component* c);
 

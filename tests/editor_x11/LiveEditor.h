@@ -1,0 +1,86 @@
+#pragma once
+
+// The editor in a real window of an X server, mouse events fed through its peer as the
+// system delivers them.
+#include "editor/PluginEditor.h"
+#include "processor/PluginProcessor.h"
+#include "widgets/WidgetTestUtils.h"
+#include "widgets_x11/XServerPreparation.h"
+
+#include <cstdlib>
+
+namespace k822test
+{
+// A logging "xdg-open" first on PATH (the framework's own browser launch goes through it too).
+class StubOpener
+{
+public:
+    StubOpener()
+    {
+        const auto folder = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("stub-bin");
+        folder.createDirectory();
+        log = folder.getChildFile ("opened.log");
+        const auto script = folder.getChildFile ("xdg-open");
+        script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + log.getFullPathName() + "'\n",
+                                false, false, "\n");
+        script.setExecutePermission (true);
+        previousPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+        ::setenv ("PATH", (folder.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+    }
+
+    ~StubOpener() { ::setenv ("PATH", previousPath.toRawUTF8(), 1); }
+
+    juce::File log;
+
+private:
+    juce::String previousPath;
+};
+
+class LiveEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+        processor = std::make_unique<PluginProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        editor = std::make_unique<PluginEditor> (*processor);
+        editor->setTopLeftPosition (100, 100);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pumpFor (100);
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        editor.reset();
+        processor.reset();
+        pumpFor (50);
+    }
+
+    void send (juce::Point<float> p, juce::ModifierKeys mods)
+    {
+        time += 20;
+        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                                             juce::MouseInputSource::defaultPressure, 0.0f, time);
+    }
+
+    void moveTo (juce::Component& c, float x, float y)
+    {
+        send (editor->getLocalPoint (&c, juce::Point<float> (x, y)), juce::ModifierKeys::currentModifiers.withoutMouseButtons());
+    }
+
+    void click (juce::Component& c)
+    {
+        const auto at = editor->getLocalPoint (&c, c.getLocalBounds().getCentre().toFloat());
+        send (at, {});
+        send (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        send (at, {});
+    }
+
+    std::unique_ptr<PluginProcessor> processor;
+    std::unique_ptr<PluginEditor> editor;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+} // namespace k822test
