@@ -72,6 +72,24 @@ TEST_F (SnapshotTool, WritesEveryPictureAtItsSize)
         decoded[picture.name] = image;
     }
 
+    // The main page's states, each at the smallest and the largest window.
+    for (const char* state : { "default", "bypassed", "drive", "scale-list", "matrix-mid-solo", "ab-on-b", "knob-off",
+                               "knob-help", "mono" })
+    {
+        for (const auto& [w, h] : { std::pair<int, int> { 931, 489 }, { 1728, 908 } })
+        {
+            const auto name = juce::String ("page-") + state + "-" + juce::String (w) + "x" + juce::String (h) + ".png";
+            auto image = juce::ImageFileFormat::loadFrom (out.getChildFile (name));
+            ASSERT_TRUE (image.isValid()) << name;
+            EXPECT_EQ (image.getWidth(), w) << name;
+            EXPECT_EQ (image.getHeight(), h) << name;
+            decoded[name] = image;
+        }
+    }
+    // Bypassed, the display is dark where the faders stood; the list covers the logo.
+    EXPECT_NE (decoded["page-default-931x489.png"].getPixelAt (256, 213), decoded["page-bypassed-931x489.png"].getPixelAt (256, 213));
+    EXPECT_NE (decoded["page-default-931x489.png"].getPixelAt (40, 420), decoded["page-scale-list-931x489.png"].getPixelAt (40, 420));
+
     // Each state looks different where it should: the overlay, the help line, the meters.
     const auto differs = [&] (const char* a, const char* b, int x, int y) {
         return decoded[a].getPixelAt (x, y) != decoded[b].getPixelAt (x, y);

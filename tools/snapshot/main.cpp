@@ -177,6 +177,102 @@ bool writePages (PluginProcessor& processor, PluginEditor& editor, const juce::F
     eq.setVisible (true);
     return ok;
 }
+
+void pump (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+// The main page's states, each at the smallest and the largest window, named
+// "page-<state>-<w>x<h>.png".
+bool writeMainPageStates (PluginProcessor& processor, PluginEditor& editor, const juce::File& outFolder)
+{
+    auto& page = editor.mainPage;
+    bool ok = true;
+
+    const auto both = [&] (const juce::String& state) {
+        // A box change shows its help; only the help picture keeps a line.
+        if (state != "knob-help")
+            page.helpPanel.showHelp (0);
+        const auto before = editor.getBounds();
+        for (const auto& [w, h] : { std::pair<int, int> { 931, 489 }, { 1728, 908 } })
+        {
+            editor.setSize (w, h);
+            ok = write (render (editor), outFolder, "page-" + state + "-" + juce::String (w) + "x" + juce::String (h) + ".png") && ok;
+        }
+        editor.setBounds (before);
+    };
+
+    page.timerCallback (PluginGUI::tickTimerId);
+    both ("default");
+
+    page.powerButton.setToggleState (false, juce::sendNotification);
+    page.timerCallback (PluginGUI::tickTimerId);
+    both ("bypassed");
+    page.powerButton.setToggleState (true, juce::sendNotification);
+    page.timerCallback (PluginGUI::tickTimerId);
+
+    page.sectionSelector.setValue (1.0, juce::sendNotificationSync);
+    both ("drive");
+    page.sectionSelector.setValue (0.0, juce::sendNotificationSync);
+
+    page.scaleBox.getMainButton().onClick();
+    both ("scale-list");
+    page.scaleBox.closeList();
+
+    setPlain (processor, k822::ids::matrixMode, 3.0f);
+    setPlain (processor, k822::ids::matrixSolo, 1.0f);
+    pump (30);
+    both ("matrix-mid-solo");
+    setPlain (processor, k822::ids::matrixSolo, 0.0f);
+    setPlain (processor, k822::ids::matrixMode, 0.0f);
+    pump (30);
+
+    page.abButton.setToggleState (true, juce::sendNotification);
+    both ("ab-on-b");
+    page.abButton.setToggleState (false, juce::sendNotification);
+
+    // What Ctrl+Alt over the drive knob leaves: the chains' flag off, the knob dimmed and
+    // disabled (the pointer itself needs a display, so its effect is applied directly).
+    auto& drive = *page.mainKnobFor (k822::ids::drive);
+    processor.setControlActive (k822::ids::drive, 0);
+    drive.setAlpha (0.5f);
+    drive.setEnabled (false);
+    both ("knob-off");
+    drive.setAlpha (1.0f);
+    drive.setEnabled (true);
+    processor.setControlActive (k822::ids::drive, 1);
+
+    page.helpPanel.timerCallback (LabelDisplay::suspendTimer);
+    page.updateHelpFor (&drive);
+    both ("knob-help");
+    page.helpPanel.showHelp (0);
+
+    return ok;
+}
+
+// The page of a mono instance: no matrix drop-down, step button or solo.
+bool writeMonoPage (const juce::File& outFolder)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    PluginProcessor processor;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    processor.setBusesLayout (mono);
+
+    PluginEditor editor (processor);
+    editor.mainPage.timerCallback (PluginGUI::tickTimerId);
+    bool ok = true;
+    for (const auto& [w, h] : { std::pair<int, int> { 931, 489 }, { 1728, 908 } })
+    {
+        editor.setSize (w, h);
+        ok = write (render (editor), outFolder, "page-mono-" + juce::String (w) + "x" + juce::String (h) + ".png") && ok;
+    }
+    return ok;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -301,9 +397,11 @@ int main (int argc, char** argv)
         ok = ok && write (warning, outFolder, "warning.png");
 
         ok = writePages (processor, editor, outFolder) && ok;
+        ok = writeMainPageStates (processor, editor, outFolder) && ok;
 
         processor.releaseResources();
     }
 
+    ok = writeMonoPage (outFolder) && ok;
     return ok ? 0 : 1;
 }
