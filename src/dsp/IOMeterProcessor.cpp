@@ -95,9 +95,13 @@ void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples)
     history[(size_t) start] = level;
     start = (start + 1) % historyLength;
 
+    // Oldest first, wrapping without a division per value.
     float sum = 0.0f;
-    for (int k = 0; k < historyLength; ++k)
-        sum += history[(size_t) ((start + k) % historyLength)];
+    for (int k = 0, at = start; k < historyLength; ++k)
+    {
+        sum += history[(size_t) at];
+        at = at + 1 == historyLength ? 0 : at + 1;
+    }
 
     const float mean = sum / (float) historyLength;
     raise (rmsDb[(size_t) entry], mean, mean + 3.0f);

@@ -248,7 +248,18 @@ K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int
 
         int safe = 0;
         if (distance > threshold)
-            safe = (int) juce::jmin ((double) remaining, std::floor (std::log (threshold / distance) * inverseLogDecay));
+        {
+            // ln(distance / threshold) is at least its binary exponent times ln 2: when that
+            // (less a step for rounding) already allows the whole stretch, the logarithm
+            // itself is not needed.
+            constexpr double ln2 = 0.69314718055994530942;
+            const double atLeast =
+                std::floor ((double) std::ilogb (distance / threshold) * ln2 * -inverseLogDecay) - 1.0;
+            safe = atLeast >= remaining
+                       ? remaining
+                       : (int) juce::jmin ((double) remaining,
+                                           std::floor (std::log (threshold / distance) * inverseLogDecay));
+        }
 
         const int length = safe > 0 ? safe : juce::jmin (checkedStretch, remaining);
         runSeries (f, count, safe > 0 ? Glide::unchecked : Glide::checked, linked, length, part);

@@ -252,7 +252,7 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 
 void PluginProcessor::processRoad (juce::AudioBuffer<double>& block, const BlockSwitches& switches) noexcept
 {
-    feedDryDelay (block);
+    feedDryDelay (block, switches.bypassed);
 
     if (switches.bypassed)
     {
@@ -268,16 +268,23 @@ void PluginProcessor::processRoad (juce::AudioBuffer<double>& block, const Block
 void PluginProcessor::processHostBypassed (juce::AudioBuffer<double>& block) noexcept
 {
     unprocessedHalfMode = 0;
-    feedDryDelay (block);
+    feedDryDelay (block, true);
     takeDelayedDry (block);
     publishAnalysisChannel (block);
 }
 
 // The dry signal runs through its own latency delay on every block, whatever the road,
 // so a switch into bypass continues from the input that really preceded it instead of
-// from whatever a delay fed only while bypassed last held.
-void PluginProcessor::feedDryDelay (const juce::AudioBuffer<double>& block) noexcept
+// from whatever a delay fed only while bypassed last held. The delayed samples are only
+// read out when the block is going to use them.
+void PluginProcessor::feedDryDelay (const juce::AudioBuffer<double>& block, bool delayedWanted) noexcept
 {
+    if (! delayedWanted)
+    {
+        dryDelay.push (block);
+        return;
+    }
+
     const int n = block.getNumSamples();
     const int channels = juce::jmin (2, block.getNumChannels());
     juce::AudioBuffer<double> dry (dryBuffer.getArrayOfWritePointers(), channels, 0, n);

@@ -217,7 +217,7 @@ private:
     void processRoad (juce::AudioBuffer<double>& block, const BlockSwitches& switches) noexcept;
     void processMain (juce::AudioBuffer<double>& block, const BlockSwitches& switches) noexcept;
     void processHostBypassed (juce::AudioBuffer<double>& block) noexcept;
-    void feedDryDelay (const juce::AudioBuffer<double>& block) noexcept;
+    void feedDryDelay (const juce::AudioBuffer<double>& block, bool delayedWanted) noexcept;
     void takeDelayedDry (juce::AudioBuffer<double>& block) noexcept;
     void alignUnprocessedHalf (juce::AudioBuffer<double>& half, int matrixMode) noexcept;
     void pushAnalysisDownmix (const juce::AudioBuffer<double>& block) noexcept;
