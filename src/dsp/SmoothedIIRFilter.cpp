@@ -209,16 +209,22 @@ K822_ALWAYS_INLINE double smallestGlide (const Biquad<Lane>* f, int count) noexc
     return smallest;
 }
 
-// 1 / log(1 - step), worked out again only when the step changes.
+// 1 / log(1 - step), worked out again only for a step not seen lately; the chain runs
+// filters at two rates, so two steps are remembered.
 K822_ALWAYS_INLINE double inverseLogDecayOf (double step) noexcept
 {
-    thread_local double lastStep = -1.0, lastInverse = 0.0;
-    if (step != lastStep)
-    {
-        lastStep = step;
-        lastInverse = 1.0 / std::log1p (-step);
-    }
-    return lastInverse;
+    thread_local double steps[2] = { -1.0, -1.0 }, inverses[2] = { 0.0, 0.0 };
+    thread_local int next = 0;
+
+    for (int k = 0; k < 2; ++k)
+        if (steps[k] == step)
+            return inverses[k];
+
+    steps[next] = step;
+    inverses[next] = 1.0 / std::log1p (-step);
+    const double inverse = inverses[next];
+    next = 1 - next;
+    return inverse;
 }
 
 // Runs the block in stretches: without the snap test while nothing can snap, with it
