@@ -98,13 +98,9 @@ void DriveEngines::process (juce::AudioBuffer<double>& buffer) noexcept
 
     const double before = summedRms (buffer);
 
-    const int numChannels = std::min (2, buffer.getNumChannels());
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        double* samples = buffer.getWritePointer (channel);
-        for (auto& engine : engines)
-            engine->processChannel (samples, numSamples, channel);
-    }
+    // Engine by engine over both channels: each channel still meets the engines in order.
+    for (auto& engine : engines)
+        engine->process (buffer);
 
     const double after = summedRms (buffer);
 

@@ -34,11 +34,7 @@ void DualSaturator::process (juce::AudioBuffer<double>& buffer) noexcept
     if (first->isPassThrough() && second->isPassThrough())
         return;
 
-    const int numChannels = std::min (2, buffer.getNumChannels());
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        double* samples = buffer.getWritePointer (channel);
-        first->processChannel (samples, buffer.getNumSamples(), channel);
-        second->processChannel (samples, buffer.getNumSamples(), channel);
-    }
+    // Each channel meets the first, then the second.
+    first->process (buffer);
+    second->process (buffer);
 }

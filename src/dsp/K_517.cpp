@@ -68,9 +68,58 @@ void K_517::process (juce::AudioBuffer<double>& buffer) noexcept
     if (passThrough)
         return;
 
-    const int numChannels = std::min (2, buffer.getNumChannels());
-    for (int channel = 0; channel < numChannels; ++channel)
-        processChannel (buffer.getWritePointer (channel), buffer.getNumSamples(), channel);
+    if (buffer.getNumChannels() >= 2)
+        processPair (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
+    else if (buffer.getNumChannels() == 1)
+        processChannel (buffer.getWritePointer (0), buffer.getNumSamples(), 0);
+}
+
+K822_VECTOR_CLONES void K_517::processPair (double* left, double* right, int numSamples) noexcept
+{
+    if (passThrough)
+        return;
+
+    // Both channels of a settled cubic clip in one loop: two independent chains of the
+    // curve's three rounds keep the machine busy even in short blocks.
+    if (curve != cubicClip || amountRamp[0].isSmoothing() || amountRamp[1].isSmoothing())
+    {
+        processChannel (left, numSamples, 0);
+        processChannel (right, numSamples, 1);
+        return;
+    }
+
+    const double gl = (double) (float) amountRamp[0].getTargetValue();
+    const double gr = (double) (float) amountRamp[1].getTargetValue();
+    const double keepLeft = 1.0 - gl, keepRight = 1.0 - gr;
+    const float trim = k822::shaperTrimDown;
+    float clampedLeft[chunkSize], clampedRight[chunkSize];
+
+    const auto curveOf = [trim] (float clamped) noexcept {
+        double c = (double) clamped;
+        c = (double) (float) (c * (1.5 - 0.5 * c * c));
+        c = (double) (float) (c * (1.5 - 0.5 * c * c));
+        c = (double) (float) (c * (1.5 - 0.5 * c * c));
+        return (double) ((float) c * trim);
+    };
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int n = std::min (chunkSize, numSamples - start);
+        double* l = left + start;
+        double* r = right + start;
+
+        for (int i = 0; i < n; ++i)
+        {
+            clampedLeft[i] = std::min (std::max ((float) (gl * l[i]), -1.0f), 1.0f);
+            clampedRight[i] = std::min (std::max ((float) (gr * r[i]), -1.0f), 1.0f);
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = keepLeft * l[i] + curveOf (clampedLeft[i]);
+            r[i] = keepRight * r[i] + curveOf (clampedRight[i]);
+        }
+    }
 }
 
 void K_517::skipSamples (int numSamples, int numChannels) noexcept

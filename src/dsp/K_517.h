@@ -35,6 +35,8 @@ public:
     // In place, channels 0 and 1; any other channel is left as it is.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void processChannel (double* samples, int numSamples, int channel) noexcept;
+    // Channels 0 and 1 at once; the same samples as processChannel on each.
+    void processPair (double* left, double* right, int numSamples) noexcept;
 
     // Moves the amount ramps on as processing that many samples would, without audio.
     void skipSamples (int numSamples, int numChannels) noexcept;
