@@ -1,8 +1,13 @@
 #include "presets/MTreeViewItem.h"
 
 #include "platform/PlatformFolders.h"
+#include "presets/BrowserMessages.h"
+#include "presets/DragPayloads.h"
+#include "presets/MListBox.h"
 #include "presets/MTreeView.h"
 #include "presets/PresetNames.h"
+#include "presets/PresetPaths.h"
+#include "processor/Identifiers.h"
 
 #include <algorithm>
 
@@ -266,4 +271,176 @@ juce::TreeViewItem* findTreeItemForFile (juce::TreeViewItem* item, const juce::F
             return found;
 
     return nullptr;
+}
+
+// ---- drag and drop ------------------------------------------------------------------------
+
+namespace
+{
+bool isDroppablePreset (const juce::File& f)
+{
+    return f != juce::File() && f.existsAsFile() && f.hasFileExtension (k822::presetFileExtension)
+           && ! isDefaultPresetFile (f);
+}
+
+bool copyRequested() { return juce::ModifierKeys::currentModifiers.isShiftDown(); }
+} // namespace
+
+bool MTreeViewItem::takesDrops() const
+{
+    return folder != juce::File() && getUniqueName() != favouritesName && folder.isDirectory();
+}
+
+bool MTreeViewItem::isOwnBrowser (const juce::Component* source) const
+{
+    auto* tree = getOwnerView();
+    if (tree == nullptr || source == nullptr)
+        return false;
+
+    if (source == tree)
+        return true;
+
+    return dynamic_cast<const MListBox*> (source) != nullptr && tree->getParentComponent() != nullptr
+           && source->getParentComponent() == tree->getParentComponent();
+}
+
+juce::var MTreeViewItem::getDragSourceDescription()
+{
+    if (folder == juce::File() || getUniqueName() == favouritesName || ! folder.isDirectory())
+        return {};
+
+    return makeFolderPayload (folder);
+}
+
+bool MTreeViewItem::isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    if (! takesDrops() || ! isOwnBrowser (details.sourceComponent.get()))
+        return false;
+
+    const PresetPaths paths;
+    juce::File dragged;
+
+    if (readFolderPayload (details.description, dragged))
+        return dragged.isDirectory() && paths.contains (dragged) && ! folder.getFullPathName().equalsIgnoreCase (dragged.getFullPathName())
+               && ! folder.isAChildOf (dragged);
+
+    juce::Array<juce::File> files;
+
+    if (readFilesPayload (details.description, files))
+    {
+        for (const auto& f : files)
+            if (! isDroppablePreset (f) || ! paths.contains (f))
+                return false;
+
+        return true;
+    }
+
+    return false;
+}
+
+void MTreeViewItem::afterDrop()
+{
+    refreshAndRevealLater (folder);
+
+    if (onFolderSelected)
+        onFolderSelected (folder);
+}
+
+void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int)
+{
+    // Checked again: the disk may have changed while the drag hovered.
+    if (! isInterestedInDragSource (details))
+        return;
+
+    const bool copy = copyRequested();
+    juce::File dragged;
+
+    if (readFolderPayload (details.description, dragged))
+    {
+        const juce::String title = copy ? "Copy Folder" : "Move Folder";
+        const auto target = folder.getChildFile (dragged.getFileName());
+
+        if (target.exists())
+        {
+            BrowserMessages::warn (title, "A folder with the same name already exists here.");
+            return;
+        }
+
+        const bool done = copy ? platform::copyFolderWithoutReplacing (dragged, target)
+                               : platform::moveWithoutReplacing (dragged, target);
+
+        if (! done)
+        {
+            BrowserMessages::warn (title, juce::String (copy ? "Copy" : "Move") + " failed. Check permissions or disk.");
+            return;
+        }
+
+        afterDrop();
+        return;
+    }
+
+    juce::Array<juce::File> files;
+    if (! readFilesPayload (details.description, files))
+        return;
+
+    bool anyFailed = false;
+
+    for (const auto& f : files)
+    {
+        const auto target = folder.getChildFile (f.getFileName());
+        const bool done = ! target.exists()
+                          && (copy ? platform::copyFileWithoutReplacing (f, target) : platform::moveWithoutReplacing (f, target));
+        anyFailed = anyFailed || ! done;
+    }
+
+    afterDrop();
+
+    if (anyFailed)
+        BrowserMessages::warn (copy ? "Copy Preset" : "Move Preset",
+                               juce::String ("Some files could not be ") + (copy ? "copied." : "moved."));
+}
+
+bool MTreeViewItem::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    if (! takesDrops() || files.isEmpty())
+        return false;
+
+    for (const auto& path : files)
+        if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! isDroppablePreset (juce::File (path)))
+            return false;
+
+    return true;
+}
+
+void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
+{
+    if (! takesDrops())
+        return;
+
+    bool anyFailed = false;
+
+    for (const auto& path : files)
+    {
+        if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        {
+            anyFailed = true;
+            continue;
+        }
+
+        const juce::File source (path);
+        const auto target = folder.getChildFile (source.getFileName());
+
+        if (target.getFullPathName().equalsIgnoreCase (source.getFullPathName()))
+            continue;
+
+        // Imports are copies that never replace: a file of that name stays as it is.
+        if (! source.existsAsFile() || isDefaultPresetFile (source) || target.exists()
+            || ! platform::copyFileWithoutReplacing (source, target))
+            anyFailed = true;
+    }
+
+    refreshAndReveal (folder);
+
+    if (anyFailed)
+        BrowserMessages::warn ("Import Preset", "Some files could not be copied.");
 }

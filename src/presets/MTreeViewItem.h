@@ -27,6 +27,15 @@ public:
 
     const juce::File& getFolder() const noexcept { return folder; }
 
+    // Drag and drop. A folder item offers its folder; it takes presets and folders only
+    // from its own browser's list and tree, and preset files from the system (copied in).
+    // The favourites node and the invisible root take nothing. Shift at the drop copies.
+    juce::var getDragSourceDescription() override;
+    bool isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails&) override;
+    void itemDropped (const juce::DragAndDropTarget::SourceDetails&, int insertIndex) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int insertIndex) override;
+
     // After an import into target: reads this item's folders again (keeping what was
     // open), then opens, selects and shows the target's item.
     void refreshAndReveal (const juce::File& target);
@@ -50,6 +59,10 @@ public:
 
 private:
     int depth() const;
+    // Whether this item stands for a real folder that can take drops.
+    bool takesDrops() const;
+    bool isOwnBrowser (const juce::Component* source) const;
+    void afterDrop();
     bool opensNothing() const { return depth() > maxDepth; }
     // The tree's parent is laid out again later, so new rows get the browser's sizes.
     void relayoutParentLater();
