@@ -7,51 +7,16 @@
 namespace
 {
 using k822test::ProcessorTest;
-using Signal = std::vector<std::vector<double>>;
+using k822test::Precision;
+using k822test::Signal;
 
 constexpr int blockSize = 512;
 
 enum class Road { BypassSwitch, HostBypass, Normal };
-enum class Precision { Double, Single };
 
-// Runs the signal through the processor block by block and returns the output.
 Signal run (PluginProcessor& p, const Signal& input, Road road, Precision precision, int block = blockSize)
 {
-    const int channels = (int) input.size();
-    const int length = (int) input[0].size();
-    Signal output = input;
-    juce::MidiBuffer midi;
-
-    // One host block in the host's sample type: copied in, processed, copied out.
-    const auto runBlock = [&] (auto sampleTag, int start, int n)
-    {
-        using Sample = decltype (sampleTag);
-        juce::AudioBuffer<Sample> b (channels, n);
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < n; ++i)
-                b.setSample (c, i, (Sample) input[(size_t) c][(size_t) (start + i)]);
-
-        if (road == Road::HostBypass)
-            p.processBlockBypassed (b, midi);
-        else
-            p.processBlock (b, midi);
-
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < n; ++i)
-                output[(size_t) c][(size_t) (start + i)] = b.getSample (c, i);
-    };
-
-    for (int start = 0; start < length; start += block)
-    {
-        const int n = juce::jmin (block, length - start);
-
-        if (precision == Precision::Double)
-            runBlock (double {}, start, n);
-        else
-            runBlock (float {}, start, n);
-    }
-
-    return output;
+    return k822test::runInBlocks (p, input, block, precision, road == Road::HostBypass);
 }
 
 // Single-precision hosts hand over float samples; make the reference the same.

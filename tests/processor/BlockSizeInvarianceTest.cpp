@@ -9,12 +9,11 @@
 
 namespace
 {
-using Signal = std::vector<std::vector<double>>;
+using k822test::Precision;
+using k822test::Signal;
 
 constexpr double rate = 48000.0;
 constexpr juce::int64 driftSeed = 16;
-
-enum class Precision { Double, Single };
 
 // A processor at default settings, prepared for this block size, with the randomly
 // drifting bands off and a fixed drift seed.
@@ -30,34 +29,7 @@ std::unique_ptr<PluginProcessor> makeDefault (int blockSize)
 Signal render (const Signal& input, int blockSize, Precision precision = Precision::Double)
 {
     auto p = makeDefault (blockSize);
-    Signal output = input;
-    const int length = (int) input[0].size();
-    juce::MidiBuffer midi;
-
-    const auto runBlock = [&] (auto sampleTag, int start, int n)
-    {
-        using Sample = decltype (sampleTag);
-        juce::AudioBuffer<Sample> b ((int) input.size(), n);
-        for (int c = 0; c < b.getNumChannels(); ++c)
-            for (int i = 0; i < n; ++i)
-                b.setSample (c, i, (Sample) input[(size_t) c][(size_t) (start + i)]);
-
-        p->processBlock (b, midi);
-
-        for (int c = 0; c < b.getNumChannels(); ++c)
-            for (int i = 0; i < n; ++i)
-                output[(size_t) c][(size_t) (start + i)] = (double) b.getSample (c, i);
-    };
-
-    for (int start = 0; start < length; start += blockSize)
-    {
-        const int n = juce::jmin (blockSize, length - start);
-        if (precision == Precision::Double)
-            runBlock (double {}, start, n);
-        else
-            runBlock (float {}, start, n);
-    }
-    return output;
+    return k822test::runInBlocks (*p, input, blockSize, precision);
 }
 
 double peakDb (const Signal& x, int start, int end)

@@ -44,6 +44,50 @@ inline std::unique_ptr<PluginProcessor> makePrepared (double rate = 44100.0, int
     return p;
 }
 
+using Signal = std::vector<std::vector<double>>;
+
+enum class Precision { Double, Single };
+
+// Runs the signal through the processor block by block, each host block in the host's
+// sample type (copied in, processed, copied out), through the host's bypass call when asked.
+inline Signal runInBlocks (PluginProcessor& p, const Signal& input, int block, Precision precision,
+                           bool hostBypassed = false)
+{
+    const int channels = (int) input.size();
+    const int length = (int) input[0].size();
+    Signal output = input;
+    juce::MidiBuffer midi;
+
+    const auto runBlock = [&] (auto sampleTag, int start, int n)
+    {
+        using Sample = decltype (sampleTag);
+        juce::AudioBuffer<Sample> b (channels, n);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < n; ++i)
+                b.setSample (c, i, (Sample) input[(size_t) c][(size_t) (start + i)]);
+
+        if (hostBypassed)
+            p.processBlockBypassed (b, midi);
+        else
+            p.processBlock (b, midi);
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < n; ++i)
+                output[(size_t) c][(size_t) (start + i)] = (double) b.getSample (c, i);
+    };
+
+    for (int start = 0; start < length; start += block)
+    {
+        const int n = juce::jmin (block, length - start);
+        if (precision == Precision::Double)
+            runBlock (double {}, start, n);
+        else
+            runBlock (float {}, start, n);
+    }
+
+    return output;
+}
+
 // Deterministic noise, one vector per channel.
 inline std::vector<std::vector<double>> noise (int channels, int length, int seed, double level = 0.25)
 {
