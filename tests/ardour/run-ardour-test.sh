@@ -31,6 +31,16 @@ cp -r "$bundle" "$HOME/.vst3/"
 find "$HOME/.vst3" -exec touch -d '-1 minute' {} +
 installed="$HOME/.vst3/$(basename "$bundle")"
 
+# One processing thread: Ardour's export crashes are races, several times rarer so.
+cat > "$XDG_CONFIG_HOME/ardour7/config" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="processor-usage" value="1"/>
+  </Config>
+</Ardour>
+EOF
+
 # A float WAV export preset (on Ardour's own 32-bit float format) for the Lua tool.
 cat > "$XDG_CONFIG_HOME/ardour7/export/k822-float.preset" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
