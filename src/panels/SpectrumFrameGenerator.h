@@ -18,7 +18,8 @@ public:
     SpectrumFrameGenerator();
 
     // Transforms the buffer's first fftSize samples of channel 0. Entries 0 .. numBins - 1
-    // of the spectrum then hold dB values, at least floor.
+    // of the spectrum then hold dB values: floor for silence, and the tilt scales the
+    // others, so a quiet low bin may read below the floor.
     void produceFrame (const juce::AudioBuffer<float>& buffer, float floor, float rate);
 
     // Entry i belongs to i * rate / fftSize Hz. Read between frames, on the thread that
