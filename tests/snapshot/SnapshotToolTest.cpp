@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace
@@ -127,6 +128,31 @@ TEST_F (SnapshotTool, WritesEveryPictureAtItsSize)
     };
     EXPECT_EQ (redPixels ("meters-peak-931x489.png"), 0);
     EXPECT_GT (redPixels ("meters-held-931x489.png"), 10);
+
+    // The preset browser: open at both ends of the size range, then its modes and strips.
+    for (const auto& [name, w, h] : { std::tuple<const char*, int, int> { "browser-open-931x489.png", 931, 489 },
+                                      { "browser-open-1728x908.png", 1728, 908 },
+                                      { "browser-favourites-931x489.png", 931, 489 },
+                                      { "browser-delete-strip-931x489.png", 931, 489 },
+                                      { "browser-save-as-strip-931x489.png", 931, 489 },
+                                      { "browser-information-strip-931x489.png", 931, 489 },
+                                      { "browser-closed-modified-931x489.png", 931, 489 } })
+    {
+        auto image = juce::ImageFileFormat::loadFrom (out.getChildFile (name));
+        ASSERT_TRUE (image.isValid()) << name;
+        EXPECT_EQ (image.getWidth(), w) << name;
+        EXPECT_EQ (image.getHeight(), h) << name;
+        decoded[name] = image;
+    }
+    // The open browser covers the display; a strip covers the middle of the browser.
+    EXPECT_GT (pixelsDiffering ("editor-931x489.png", "browser-open-931x489.png", { 240, 40, 450, 180 }), 20000);
+    EXPECT_GT (pixelsDiffering ("browser-open-931x489.png", "browser-delete-strip-931x489.png", { 280, 80, 370, 90 }), 5000);
+    EXPECT_EQ (decoded["browser-delete-strip-931x489.png"].getPixelAt (300, 150).getBrightness() < 0.25f, true);
+    // Closed and modified: the red dot at the name button's corner, nothing else changed below.
+    const auto dot = decoded["browser-closed-modified-931x489.png"].getPixelAt (355, 7);
+    EXPECT_GT (dot.getRed(), 200);
+    EXPECT_LT (dot.getGreen(), 60);
+    EXPECT_EQ (pixelsDiffering ("browser-closed-modified-931x489.png", "page-default-931x489.png", { 0, 360, 931, 120 }), 0);
 }
 
 TEST_F (SnapshotTool, ReadsAState)

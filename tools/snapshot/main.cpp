@@ -251,6 +251,75 @@ bool writeMainPageStates (PluginProcessor& processor, PluginEditor& editor, cons
     return ok;
 }
 
+// A small preset tree in the temporary home: nested folders, a few stars.
+void makePresetTree (PluginProcessor& processor, MPresetManager& browser)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    const auto root = browser.getPresetRoot();
+
+    for (const auto* name : { "Bass/Deep Sub", "Bass/Round Low", "Bass/Synth/Acid Line", "Bass/Synth/Wobble",
+                              "Drums/Kick Punch", "Drums/Snare Crack", "Drums/Room Glue", "Keys/Warm Rhodes",
+                              "Keys/Bright Piano", "Mix/Master Glue", "Mix/Mix v1.2", "Mix/Air Lift", "Vocals/Lead Presence",
+                              "Vocals/De-Mud", "Vocals/Radio Voice" })
+    {
+        const auto f = root.getChildFile (juce::String (name) + k822::presetFileExtension);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithData (state.getData(), state.getSize());
+    }
+
+    for (const auto* name : { "Bass/Deep Sub", "Mix/Master Glue", "Vocals/Radio Voice" })
+        browser.listModel.addFavourite (root.getChildFile (juce::String (name) + k822::presetFileExtension).getFullPathName());
+}
+
+// The preset browser's states on the editor: "browser-<state>-<w>x<h>.png".
+bool writeBrowserStates (PluginProcessor& processor, PluginEditor& editor, const juce::File& outFolder)
+{
+    auto& browser = editor.mainPage.presetManager;
+    makePresetTree (processor, browser);
+    const auto root = browser.getPresetRoot();
+    bool ok = true;
+
+    const auto shot = [&] (const juce::String& state, std::initializer_list<std::pair<int, int>> sizes) {
+        for (const auto& [w, h] : sizes)
+        {
+            editor.setSize (w, h);
+            pump (20);
+            ok = write (render (editor), outFolder, "browser-" + state + "-" + juce::String (w) + "x" + juce::String (h) + ".png") && ok;
+        }
+    };
+    const auto smallest = { std::pair<int, int> { 931, 489 } };
+
+    browser.loadPresetFile (root.getChildFile ("Bass/Synth/Acid Line.K822Preset"));
+    browser.rearmModifiedTracking();
+    browser.presetNameButton.triggerClick();
+    pump (20);
+    shot ("open", { { 931, 489 }, { 1728, 908 } });
+
+    browser.getFavouritesItem()->setSelected (true, true);
+    shot ("favourites", smallest);
+
+    browser.revealPreset (root.getChildFile ("Mix/Mix v1.2.K822Preset"));
+    browser.confirmDelete();
+    shot ("delete-strip", smallest);
+    browser.deleteStrip.setVisible (false);
+
+    browser.beginSaveAs();
+    shot ("save-as-strip", smallest);
+    browser.saveAsStrip.setVisible (false);
+
+    browser.list.deselectAllRows();
+    browser.confirmOverwrite();
+    shot ("information-strip", smallest);
+
+    browser.setBrowserOpen (false);
+    processor.presetModified = true;
+    shot ("closed-modified", smallest);
+    browser.rearmModifiedTracking();
+
+    return ok;
+}
+
 // The page of a mono instance: no matrix drop-down, step button or solo.
 bool writeMonoPage (const juce::File& outFolder)
 {
@@ -398,6 +467,7 @@ int main (int argc, char** argv)
 
         ok = writePages (processor, editor, outFolder) && ok;
         ok = writeMainPageStates (processor, editor, outFolder) && ok;
+        ok = writeBrowserStates (processor, editor, outFolder) && ok;
 
         processor.releaseResources();
     }
