@@ -90,6 +90,33 @@ void runDown (const double* alpha, Lane* state, Lane& delay, size_t numSamples, 
     delay = d;
 }
 
+// Up and straight back down, sample by sample: each filter sees the same sequence as in
+// the two passes, without the 2x block in between.
+template <int upDirect, int upDelayed, int downDirect, int downDelayed, typename Lane, typename Load, typename Store>
+void runUpDown (const double* upAlpha, Lane* upState, const double* downAlpha, Lane* downState, Lane& delay,
+                size_t numSamples, Load&& load, Store&& store) noexcept
+{
+    Lane u[upDirect + upDelayed], s[downDirect + downDelayed];
+    std::copy (upState, upState + upDirect + upDelayed, u);
+    std::copy (downState, downState + downDirect + downDelayed, s);
+    Lane d = delay;
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const Lane x = load (i);
+        const Lane upEven = allpasses<upDirect> (upAlpha, u, x);
+        const Lane upOdd = allpasses<upDelayed> (upAlpha + upDirect, u + upDirect, x);
+        const Lane even = allpasses<downDirect> (downAlpha, s, upEven);
+        const Lane odd = allpasses<downDelayed> (downAlpha + downDirect, s + downDirect, upOdd);
+        store (i, (d + even) * splat<Lane> (0.5));
+        d = odd;
+    }
+
+    std::copy (u, u + upDirect + upDelayed, upState);
+    std::copy (s, s + downDirect + downDelayed, downState);
+    delay = d;
+}
+
 // Any other design: the same arithmetic with run-time counts.
 template <typename Lane>
 inline Lane allpasses (const double* alpha, Lane* state, int count, Lane x) noexcept
@@ -203,6 +230,47 @@ juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce:
 
     snapStates (0, up.count());
     return juce::dsp::AudioBlock<double> (buffer).getSubsetChannelBlock (0, channels).getSubBlock (0, 2 * n);
+}
+
+void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) noexcept
+{
+    const size_t n = std::min (block.getNumSamples(), maximumSamples);
+
+    if (block.getNumChannels() != 2 || numChannels != 2 || up.direct != 4 || up.delayed != 3 || down.direct != 3
+        || down.delayed != 3)
+    {
+        processSamplesUp (block);
+        processSamplesDown (block);
+        return;
+    }
+
+    double* io[2] = { block.getChannelPointer (0), block.getChannelPointer (1) };
+    Pair upStates[maximumStages], downStates[maximumStages];
+    for (int k = 0; k < up.count(); ++k)
+        upStates[k] = Pair { upState (0)[k], upState (1)[k] };
+    for (int k = 0; k < down.count(); ++k)
+        downStates[k] = Pair { downState (0)[k], downState (1)[k] };
+    Pair delay { downDelay (0), downDelay (1) };
+
+    runUpDown<4, 3, 3, 3> (
+        up.alpha.data(), upStates, down.alpha.data(), downStates, delay, n,
+        [&] (size_t i) { return loadPair (io, i); }, [&] (size_t i, Pair v) { storePair (io, i, v); });
+
+    for (int k = 0; k < up.count(); ++k)
+    {
+        upState (0)[k] = upStates[k][0];
+        upState (1)[k] = upStates[k][1];
+    }
+    for (int k = 0; k < down.count(); ++k)
+    {
+        downState (0)[k] = downStates[k][0];
+        downState (1)[k] = downStates[k][1];
+    }
+    downDelay (0) = delay[0];
+    downDelay (1) = delay[1];
+
+    snapStates (0, up.count());
+    snapStates (up.count(), down.count());
 }
 
 void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept

@@ -27,6 +27,10 @@ public:
     // From the buffer filled by processSamplesUp (and worked on since) back into output.
     void processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept;
 
+    // Up and straight back down in place, with nothing done at twice the rate: the same
+    // samples as the two calls above, in one pass.
+    void processUpDown (juce::dsp::AudioBlock<double>& block) noexcept;
+
     // In samples at the input rate, as the framework reports it for this design.
     static double getLatencyInSamples();
 

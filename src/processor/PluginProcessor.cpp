@@ -384,7 +384,7 @@ void PluginProcessor::alignUnprocessedHalf (juce::AudioBuffer<double>& half, int
     }
 
     juce::dsp::AudioBlock<double> view (half);
-    unprocessedHalf.process (view, [] (juce::dsp::AudioBlock<double>&) noexcept {});
+    unprocessedHalf.processUpDown (view);
 }
 
 void PluginProcessor::encodeMid (juce::AudioBuffer<double>& buffer) noexcept

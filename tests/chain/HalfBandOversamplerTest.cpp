@@ -113,3 +113,42 @@ TEST (HalfBandOversampler, ReportsTheFrameworksLatencyAndRestartsFromSilence)
     EXPECT_TRUE (chaintest::bitIdentical (again, first));
 }
 } // namespace
+
+namespace
+{
+// The unprocessed half of the matrix modes only passes up and down: the one-pass form gives
+// the two passes' samples, block after block, quiet tails included.
+TEST (HalfBandOversampler, UpAndDownInOnePassGivesTheTwoPassesSamples)
+{
+    const int sizes[] = { 512, 1, 17, 333, 64, 512, 2, 100 };
+    const double levels[] = { 0.5, 1.0e-9, 0.0, 0.3, 1.0e-7, 2.0, 0.0, 0.2 };
+
+    for (size_t channels : { (size_t) 1, (size_t) 2 })
+    {
+        SCOPED_TRACE (channels);
+        HalfBandOversampler twoPasses, onePass;
+        twoPasses.prepare (channels, 512);
+        onePass.prepare (channels, 512);
+
+        for (int b = 0; b < (int) std::size (sizes); ++b)
+        {
+            SCOPED_TRACE (b);
+            auto expected = makeNoise ((int) channels, sizes[b], 70 + b, levels[b]);
+            auto actual = expected;
+
+            juce::dsp::AudioBlock<double> expectedBlock (expected);
+            twoPasses.processSamplesUp (expectedBlock);
+            twoPasses.processSamplesDown (expectedBlock);
+
+            juce::dsp::AudioBlock<double> actualBlock (actual);
+            {
+                k822test::AllocationGuard guard;
+                onePass.processUpDown (actualBlock);
+                EXPECT_EQ (guard.allocations(), 0u);
+            }
+
+            EXPECT_TRUE (chaintest::bitIdentical (actual, expected));
+        }
+    }
+}
+} // namespace
