@@ -325,14 +325,7 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
             auto& processed = switches.matrixMode == 3 ? mid : side;
             auto& unprocessed = switches.matrixMode == 3 ? side : mid;
 
-            for (int c = 0; c < 2; ++c)
-            {
-                processed.copyFrom (c, 0, block, c, 0, n);
-                unprocessed.copyFrom (c, 0, block, c, 0, n);
-            }
-
-            encodeMid (mid);
-            encodeSide (side);
+            encodeMidSide (block, mid, side);
 
             chain0.process (processed);
             alignUnprocessedHalf (unprocessed, switches.matrixMode);
@@ -385,6 +378,25 @@ void PluginProcessor::alignUnprocessedHalf (juce::AudioBuffer<double>& half, int
 
     juce::dsp::AudioBlock<double> view (half);
     unprocessedHalf.processUpDown (view);
+}
+
+// Both halves from the block in one pass, as copying the block into each and encoding it
+// in place would give them.
+void PluginProcessor::encodeMidSide (const juce::AudioBuffer<double>& block, juce::AudioBuffer<double>& mid,
+                                     juce::AudioBuffer<double>& side) noexcept
+{
+    const auto* l = block.getReadPointer (0);
+    const auto* r = block.getReadPointer (1);
+    auto* m0 = mid.getWritePointer (0);
+    auto* m1 = mid.getWritePointer (1);
+    auto* s0 = side.getWritePointer (0);
+    auto* s1 = side.getWritePointer (1);
+
+    for (int i = 0; i < mid.getNumSamples(); ++i)
+    {
+        m0[i] = m1[i] = static_cast<double> (static_cast<float> ((l[i] + r[i]) * 0.5));
+        s0[i] = s1[i] = (l[i] - r[i]) * 0.5;
+    }
 }
 
 void PluginProcessor::encodeMid (juce::AudioBuffer<double>& buffer) noexcept

@@ -119,6 +119,8 @@ public:
 
     // The matrix functions, in place on two-channel buffers.
     static void encodeMid (juce::AudioBuffer<double>& buffer) noexcept;
+    static void encodeMidSide (const juce::AudioBuffer<double>& block, juce::AudioBuffer<double>& mid,
+                               juce::AudioBuffer<double>& side) noexcept;
     static void encodeSide (juce::AudioBuffer<double>& buffer) noexcept;
     static void decodeMidSide (const juce::AudioBuffer<double>& mid, const juce::AudioBuffer<double>& side,
                                juce::AudioBuffer<double>& output, int matrixMode, bool solo) noexcept;
