@@ -474,6 +474,24 @@ void PluginGUI::timerCallback (int timerID)
     if (processor.editorRefreshPending.exchange (false))
         infoDumpButton.triggerClick();
 
+    // With neither key held and nothing switched off by this page there is nothing to
+    // switch either way (another page switches its own controls on again).
+    const auto mods = juce::ModifierKeys::currentModifiers;
+    if (mods.isCtrlDown() || mods.isAltDown() || ! switchedOff.isEmpty())
+        switchControlsUnderCtrlAlt();
+
+    const bool helpOn = helpEnabledFlag.load() != 0.0f;
+    helpButton.setToggleState (helpOn, juce::dontSendNotification);
+    helpPanel.setVisible (! bypassButton.getToggleState() && helpOn);
+
+    matrixBox.setVisible (hasStereoInput());
+
+    if (presetManager.loadingPreset)
+        presetManager.loadingPreset = false;
+}
+
+void PluginGUI::switchControlsUnderCtrlAlt()
+{
     const auto controls = ctrlAltControls();
     for (auto* c : controls)
         deactivateOnCtrlAltHover (c, c);
@@ -491,15 +509,6 @@ void PluginGUI::timerCallback (int timerID)
     }
     for (auto* c : controls)
         reactivateControls (c, c);
-
-    const bool helpOn = helpEnabledFlag.load() != 0.0f;
-    helpButton.setToggleState (helpOn, juce::dontSendNotification);
-    helpPanel.setVisible (! bypassButton.getToggleState() && helpOn);
-
-    matrixBox.setVisible (hasStereoInput());
-
-    if (presetManager.loadingPreset)
-        presetManager.loadingPreset = false;
 }
 
 bool PluginGUI::isPointerOver (juce::Component* c)

@@ -235,6 +235,7 @@ private:
     // Shows the help of c when the rules know it; true when they do.
     bool showHelpFor (juce::Component* c);
     juce::Array<juce::Component*> ctrlAltControls();
+    void switchControlsUnderCtrlAlt();
     static bool isPointerOver (juce::Component* c);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
