@@ -365,3 +365,44 @@ TEST_F (MainPage, StepButtonsWrap)
 
     EXPECT_EQ ((int) plain (k822::ids::matrixMode), 1);
 }
+
+TEST_F (MainPage, ABRoundTripRestoresTheWholeState)
+{
+    makeEditor();
+    auto& p = page();
+    const auto snapshotOf = [&] {
+        juce::MemoryBlock bytes;
+        processor->getStateInformation (bytes);
+        std::map<juce::String, juce::String> entries;
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize()))
+            for (auto* child : xml->getChildIterator())
+                if (child->getStringAttribute ("id") != k822::keys::redDotState)
+                    entries[child->getTagName() + ":" + child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+        return entries;
+    };
+
+    setPlain (k822::ids::drive, 25.0f);
+    setPlain (k822::bandGainIds[4], -5.5f);
+    setPlain (k822::ids::matrixMode, 4.0f);
+    processor->setExtraProperty (7.0, k822::keys::graphRadio, "EXTRA");
+    pumpFor (30);
+    const auto a = snapshotOf();
+
+    p.abButton.setToggleState (true, juce::sendNotification);
+    EXPECT_EQ (snapshotOf(), a); // the first switch keeps the settings
+
+    setPlain (k822::ids::drive, 70.0f);
+    setPlain (k822::bandGainIds[4], 3.0f);
+    setPlain (k822::ids::scale, 13.0f);
+    processor->setExtraProperty (2.0, k822::keys::ioMeterMode, "EXTRA");
+    pumpFor (30);
+    const auto b = snapshotOf();
+    ASSERT_NE (b, a);
+
+    p.abButton.setToggleState (false, juce::sendNotification);
+    pumpFor (30);
+    EXPECT_EQ (snapshotOf(), a);
+    p.abButton.setToggleState (true, juce::sendNotification);
+    pumpFor (30);
+    EXPECT_EQ (snapshotOf(), b);
+}
