@@ -435,3 +435,67 @@ TEST_F (Saves, ADeletedRowOpensTheChooserWhichWritesWhereTheUserSays)
     answer (juce::File());
     EXPECT_EQ (takeBoxes(), "");
 }
+
+TEST (EditorWiring, ABSwitchShowsThePresetOfTheRecalledSlot)
+{
+    PluginProcessor processor;
+    PluginEditor editor (processor);
+    auto& page = editor.mainPage;
+    auto& browser = page.presetManager;
+    const auto root = browser.getPresetRoot();
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    for (auto* name : { "Bass/Deep Sub", "Keys/Warm" })
+    {
+        const auto f = root.getChildFile (juce::String (name) + k822::presetFileExtension);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithData (state.getData(), state.getSize());
+    }
+
+    browser.loadPresetFile (root.getChildFile ("Bass/Deep Sub.K822Preset"));
+    page.abButton.setToggleState (true, juce::sendNotificationSync);
+    browser.loadPresetFile (root.getChildFile ("Keys/Warm.K822Preset"));
+    EXPECT_EQ (browser.getPresetNameText(), "Warm");
+
+    page.abButton.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (browser.getPresetNameText(), "Deep Sub");
+    EXPECT_EQ (browser.listModel.currentFolder, root.getChildFile ("Bass"));
+    EXPECT_EQ (browser.selectedFile(), root.getChildFile ("Bass/Deep Sub.K822Preset"));
+
+    page.abButton.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (browser.getPresetNameText(), "Warm");
+    EXPECT_EQ (processor.getExtraProperty (k822::keys::presetName, "EXTRA").toString(), "Keys\\Warm");
+}
+
+TEST (EditorWiring, ALoadThatMovesTheFlipLeavesTheBandGains)
+{
+    PluginProcessor processor;
+    PluginEditor editor (processor);
+    auto& browser = editor.mainPage.presetManager;
+    const auto set = [&] (const juce::String& id, float value)
+    {
+        auto* p = processor.apvts.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    };
+    const auto gain = [&] (int band) { return processor.apvts.getRawParameterValue (k822::bandGainIds[band])->load(); };
+
+    set (k822::bandGainIds[0], 3.0f);
+    set (k822::bandGainIds[1], -2.0f);
+    set (k822::ids::flipEq, 1.0f);
+    juce::MemoryBlock flipped;
+    processor.getStateInformation (flipped);
+    const auto file = browser.getPresetRoot().getChildFile ("Flipped.K822Preset");
+    file.replaceWithData (flipped.getData(), flipped.getSize());
+
+    set (k822::ids::flipEq, 0.0f);
+    pumpFor (60);
+    ASSERT_EQ (gain (0), 3.0f);
+
+    browser.loadPresetFile (file);
+    pumpFor (100);
+    EXPECT_EQ (processor.apvts.getRawParameterValue (k822::ids::flipEq)->load(), 1.0f);
+    EXPECT_EQ (gain (0), 3.0f);
+    EXPECT_EQ (gain (1), -2.0f);
+    EXPECT_FALSE (browser.loadingPreset);
+}
