@@ -16,7 +16,15 @@ inline k822test::TempHome& home()
 
 inline juce::ScopedJuceInitialiser_GUI& gui()
 {
+    // The framework keeps its objects to delete at shutdown in a list of its own, made
+    // with the first of them (every editor makes one). Made here first, the list outlives
+    // this initialiser, which empties it at exit.
+    struct First : juce::DeletedAtShutdown
+    {
+    };
+    static const bool listMade = [] { delete new First(); return true; }();
     static juce::ScopedJuceInitialiser_GUI g;
+    juce::ignoreUnused (listMade);
     return g;
 }
 } // namespace k822bench

@@ -5,6 +5,7 @@
 // opening, while open, after closing and after ten more open/close cycles, and for
 // comparison the CPU of a bare window that repaints the meters' areas as often. With --audio
 // a thread feeds the processor a tone in real time meanwhile, as a playing host does.
+// Also the idle CPU at 931 x 489 with each EQ view and with the drive page shown.
 
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
@@ -147,6 +148,23 @@ int main (int argc, char** argv)
     const auto openRss = residentMegabytes();
     const auto idleSmall = idleCpuPercent (10);
 
+    // Each page and view in turn, as the selectors would show them.
+    auto& eqPage = editor->mainPage.eqPage;
+    double idleByPage[4] {};
+    for (int view = 0; view < 3; ++view)
+    {
+        eqPage.graphTypeSelector.setValue (view, juce::sendNotificationSync);
+        pump (500);
+        idleByPage[view] = idleCpuPercent (5);
+    }
+    eqPage.graphTypeSelector.setValue (0, juce::sendNotificationSync);
+    eqPage.setVisible (false);
+    editor->mainPage.drivePage.setVisible (true);
+    pump (500);
+    idleByPage[3] = idleCpuPercent (5);
+    editor->mainPage.drivePage.setVisible (false);
+    eqPage.setVisible (true);
+
     editor->setSize (1728, 908);
     pump (1000);
     const auto idleLarge = idleCpuPercent (10);
@@ -180,6 +198,10 @@ int main (int argc, char** argv)
     std::printf ("bare window, same repaints:    %.2f %% of one core\n", bareCpu);
     std::printf ("idle CPU at 931 x 489:         %.2f %% of one core\n", idleSmall);
     std::printf ("idle CPU at 1728 x 908:        %.2f %% of one core\n", idleLarge);
+    std::printf ("idle CPU, EQ spectrum bars:    %.2f %% of one core\n", idleByPage[0]);
+    std::printf ("idle CPU, EQ response curve:   %.2f %% of one core\n", idleByPage[1]);
+    std::printf ("idle CPU, EQ sliders only:     %.2f %% of one core\n", idleByPage[2]);
+    std::printf ("idle CPU, drive page:          %.2f %% of one core\n", idleByPage[3]);
     std::printf ("RSS before opening:            %.1f MB\n", before);
     std::printf ("RSS open (931 x 489):          %.1f MB\n", openRss);
     std::printf ("RSS open (1728 x 908):         %.1f MB\n", openLargeRss);
