@@ -406,3 +406,48 @@ TEST_F (MainPage, ABRoundTripRestoresTheWholeState)
     pumpFor (30);
     EXPECT_EQ (snapshotOf(), b);
 }
+
+// What the page's Ctrl+Alt rule asks of the processor (the live tests show that it asks):
+// a switched-off drive knob sounds as drive 0 while its parameter keeps its value.
+TEST (SwitchedOffControl, SoundsAsItsNeutralValue)
+{
+    const auto render = [] (float drive, bool switchedOff) {
+        auto p = makeProcessorAs (juce::AudioProcessor::wrapperType_VST3);
+        p->setRateAndBufferSizeDetails (48000.0, 512);
+        p->prepareToPlay (48000.0, 512);
+        for (int c = 0; c < 2; ++c)
+            p->chain (c).seedDriftRandom (822);
+        auto* param = p->apvts.getParameter (k822::ids::drive);
+        param->setValueNotifyingHost (param->convertTo0to1 (drive));
+        if (switchedOff)
+            p->setControlActive (k822::ids::drive, 0);
+
+        juce::AudioBuffer<double> block (2, 512), out (2, 512 * 8);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 8; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int s = 0; s < 512; ++s)
+                    block.setSample (ch, s, 0.4 * std::sin (0.05 * (b * 512 + s) + ch));
+            p->processBlock (block, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, b * 512, block, ch, 0, 512);
+        }
+        EXPECT_NEAR (p->apvts.getRawParameterValue (k822::ids::drive)->load(), drive, 0.01f);
+        return out;
+    };
+
+    const auto neutral = render (0.0f, false);
+    const auto off = render (80.0f, true);
+    const auto on = render (80.0f, false);
+
+    double offDiff = 0.0, onDiff = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int s = 0; s < neutral.getNumSamples(); ++s)
+        {
+            offDiff = std::max (offDiff, std::abs (off.getSample (ch, s) - neutral.getSample (ch, s)));
+            onDiff = std::max (onDiff, std::abs (on.getSample (ch, s) - neutral.getSample (ch, s)));
+        }
+    EXPECT_EQ (offDiff, 0.0);
+    EXPECT_GT (onDiff, 1e-3);
+}
