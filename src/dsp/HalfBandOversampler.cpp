@@ -1,5 +1,6 @@
 #include "dsp/HalfBandOversampler.h"
 
+#include "dsp/FastSine.h"
 #include "dsp/TwoLanes.h"
 
 #include <algorithm>
@@ -41,79 +42,147 @@ HalfBandOversampler::Stages design (float transitionWidth, float stopbandDb)
     return stages;
 }
 
-// A cascade of first-order allpass sections, states in registers for the block.
-template <int count, typename Lane>
-inline Lane allpasses (const double* alpha, Lane* state, Lane x) noexcept
+using k822lanes::Quad;
+
+// The four-lane helpers below are inlined into this file's loops, never called across it.
+#if defined(__GNUC__)
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// One first-order allpass section on four lanes.
+K822_ALWAYS_INLINE Quad section (Quad alpha, Quad& state, Quad x) noexcept
 {
-    for (int n = 0; n < count; ++n)
-    {
-        const Lane a = splat<Lane> (alpha[n]);
-        const Lane y = a * x + state[n];
-        state[n] = x - a * y;
-        x = y;
-    }
-    return x;
+    const Quad y = alpha * x + state;
+    state = x - alpha * y;
+    return y;
 }
 
-template <int direct, int delayed, typename Lane, typename Load, typename Store>
-void runUp (const double* alpha, Lane* state, size_t numSamples, Load&& load, Store&& store) noexcept
+// The framework's up design (four direct, three delayed sections): the first three
+// sections of both paths side by side in four lanes, then the direct path's fourth alone.
+// Every lane takes the operations of its own path, in its order.
+struct UpPaths
 {
-    Lane s[direct + delayed];
-    std::copy (state, state + direct + delayed, s);
+    Quad alpha[3], state[3];
+    Pair lastAlpha, lastState;
 
-    for (size_t i = 0; i < numSamples; ++i)
+    UpPaths (const double* a, const Pair* s) noexcept
     {
-        const Lane x = load (i);
-        store (2 * i, allpasses<direct> (alpha, s, x));
-        store (2 * i + 1, allpasses<delayed> (alpha + direct, s + direct, x));
+        for (int k = 0; k < 3; ++k)
+        {
+            alpha[k] = Quad { a[k], a[k], a[4 + k], a[4 + k] };
+            state[k] = k822lanes::join (s[k], s[4 + k]);
+        }
+        lastAlpha = k822lanes::both (a[3]);
+        lastState = s[3];
     }
 
-    std::copy (s, s + direct + delayed, state);
+    void save (Pair* s) const noexcept
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            s[k] = k822lanes::lowPair (state[k]);
+            s[4 + k] = k822lanes::highPair (state[k]);
+        }
+        s[3] = lastState;
+    }
+
+    K822_ALWAYS_INLINE void run (Pair x, Pair& even, Pair& odd) noexcept
+    {
+        Quad q = k822lanes::join (x, x);
+        for (int k = 0; k < 3; ++k)
+            q = section (alpha[k], state[k], q);
+
+        const Pair e = k822lanes::lowPair (q);
+        const Pair y = lastAlpha * e + lastState;
+        lastState = e - lastAlpha * y;
+        even = y;
+        odd = k822lanes::highPair (q);
+    }
+};
+
+// The down design (three and three sections): both paths side by side.
+struct DownPaths
+{
+    Quad alpha[3], state[3];
+
+    DownPaths (const double* a, const Pair* s) noexcept
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            alpha[k] = Quad { a[k], a[k], a[3 + k], a[3 + k] };
+            state[k] = k822lanes::join (s[k], s[3 + k]);
+        }
+    }
+
+    void save (Pair* s) const noexcept
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            s[k] = k822lanes::lowPair (state[k]);
+            s[3 + k] = k822lanes::highPair (state[k]);
+        }
+    }
+
+    K822_ALWAYS_INLINE void run (Pair evenIn, Pair oddIn, Pair& even, Pair& odd) noexcept
+    {
+        Quad q = k822lanes::join (evenIn, oddIn);
+        for (int k = 0; k < 3; ++k)
+            q = section (alpha[k], state[k], q);
+        even = k822lanes::lowPair (q);
+        odd = k822lanes::highPair (q);
+    }
+};
+
+K822_VECTOR_CLONES void upPairs (const double* alpha, Pair* state, size_t n, const double* const* in,
+                                 double* const* out) noexcept
+{
+    UpPaths paths (alpha, state);
+    for (size_t i = 0; i < n; ++i)
+    {
+        Pair even, odd;
+        paths.run (Pair { in[0][i], in[1][i] }, even, odd);
+        out[0][2 * i] = even[0], out[1][2 * i] = even[1];
+        out[0][2 * i + 1] = odd[0], out[1][2 * i + 1] = odd[1];
+    }
+    paths.save (state);
 }
 
-template <int direct, int delayed, typename Lane, typename Load, typename Store>
-void runDown (const double* alpha, Lane* state, Lane& delay, size_t numSamples, Load&& load, Store&& store) noexcept
+K822_VECTOR_CLONES void downPairs (const double* alpha, Pair* state, Pair& delay, size_t n, const double* const* in,
+                                   double* const* out) noexcept
 {
-    Lane s[direct + delayed];
-    std::copy (state, state + direct + delayed, s);
-    Lane d = delay;
-
-    for (size_t i = 0; i < numSamples; ++i)
+    DownPaths paths (alpha, state);
+    const Pair half = k822lanes::both (0.5);
+    Pair d = delay;
+    for (size_t i = 0; i < n; ++i)
     {
-        const Lane even = allpasses<direct> (alpha, s, load (2 * i));
-        const Lane odd = allpasses<delayed> (alpha + direct, s + direct, load (2 * i + 1));
-        store (i, (d + even) * splat<Lane> (0.5));
+        Pair even, odd;
+        paths.run (Pair { in[0][2 * i], in[1][2 * i] }, Pair { in[0][2 * i + 1], in[1][2 * i + 1] }, even, odd);
+        const Pair y = (d + even) * half;
+        out[0][i] = y[0], out[1][i] = y[1];
         d = odd;
     }
-
-    std::copy (s, s + direct + delayed, state);
+    paths.save (state);
     delay = d;
 }
 
-// Up and straight back down, sample by sample: each filter sees the same sequence as in
-// the two passes, without the 2x block in between.
-template <int upDirect, int upDelayed, int downDirect, int downDelayed, typename Lane, typename Load, typename Store>
-void runUpDown (const double* upAlpha, Lane* upState, const double* downAlpha, Lane* downState, Lane& delay,
-                size_t numSamples, Load&& load, Store&& store) noexcept
+K822_VECTOR_CLONES void upDownPairs (const double* upAlpha, Pair* upState, const double* downAlpha, Pair* downState,
+                                     Pair& delay, size_t n, double* const* io) noexcept
 {
-    Lane u[upDirect + upDelayed], s[downDirect + downDelayed];
-    std::copy (upState, upState + upDirect + upDelayed, u);
-    std::copy (downState, downState + downDirect + downDelayed, s);
-    Lane d = delay;
-
-    for (size_t i = 0; i < numSamples; ++i)
+    UpPaths upPaths (upAlpha, upState);
+    DownPaths downPaths (downAlpha, downState);
+    const Pair half = k822lanes::both (0.5);
+    Pair d = delay;
+    for (size_t i = 0; i < n; ++i)
     {
-        const Lane x = load (i);
-        const Lane upEven = allpasses<upDirect> (upAlpha, u, x);
-        const Lane upOdd = allpasses<upDelayed> (upAlpha + upDirect, u + upDirect, x);
-        const Lane even = allpasses<downDirect> (downAlpha, s, upEven);
-        const Lane odd = allpasses<downDelayed> (downAlpha + downDirect, s + downDirect, upOdd);
-        store (i, (d + even) * splat<Lane> (0.5));
+        Pair upEven, upOdd, even, odd;
+        upPaths.run (Pair { io[0][i], io[1][i] }, upEven, upOdd);
+        downPaths.run (upEven, upOdd, even, odd);
+        const Pair y = (d + even) * half;
+        io[0][i] = y[0], io[1][i] = y[1];
         d = odd;
     }
-
-    std::copy (u, u + upDirect + upDelayed, upState);
-    std::copy (s, s + downDirect + downDelayed, downState);
+    upPaths.save (upState);
+    downPaths.save (downState);
     delay = d;
 }
 
@@ -199,7 +268,7 @@ juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce:
         const auto store = [&] (size_t i, Pair v) { storePair (out, i, v); };
 
         if (up.direct == 4 && up.delayed == 3)
-            runUp<4, 3> (up.alpha.data(), state, n, load, store);
+            upPairs (up.alpha.data(), state, n, in, out);
         else
             for (size_t i = 0; i < n; ++i)
             {
@@ -252,9 +321,7 @@ void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) n
         downStates[k] = Pair { downState (0)[k], downState (1)[k] };
     Pair delay { downDelay (0), downDelay (1) };
 
-    runUpDown<4, 3, 3, 3> (
-        up.alpha.data(), upStates, down.alpha.data(), downStates, delay, n,
-        [&] (size_t i) { return loadPair (io, i); }, [&] (size_t i, Pair v) { storePair (io, i, v); });
+    upDownPairs (up.alpha.data(), upStates, down.alpha.data(), downStates, delay, n, io);
 
     for (int k = 0; k < up.count(); ++k)
     {
@@ -292,7 +359,7 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
         const auto store = [&] (size_t i, Pair v) { storePair (out, i, v); };
 
         if (down.direct == 3 && down.delayed == 3)
-            runDown<3, 3> (down.alpha.data(), state, delay, n, load, store);
+            downPairs (down.alpha.data(), state, delay, n, in, out);
         else
             for (size_t i = 0; i < n; ++i)
             {
