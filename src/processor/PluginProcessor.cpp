@@ -115,7 +115,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     dspHost.setRateDivisor (1);
 
     chain (0).prepare (spec);
-    unprocessedHalf.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    unprocessedHalf.prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
     unprocessedHalfMode = 0;
     if (chain (0).latencySamples.load() != getLatencySamples())
         setLatencySamples (chain (0).latencySamples.load());
@@ -328,7 +328,7 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
             encodeMidSide (block, mid, side);
 
             chain0.process (processed);
-            alignUnprocessedHalf (unprocessed, switches.matrixMode);
+            alignUnprocessedHalf (unprocessed.getWritePointer (0), n, switches.matrixMode);
             decodeMidSide (mid, side, block, switches.matrixMode, switches.solo);
             break;
         }
@@ -346,16 +346,15 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
 
             chain0.process (copy);
 
-            for (int c = 0; c < 2; ++c)
-                mid.copyFrom (c, 0, block, c, 0, n);
-            alignUnprocessedHalf (mid, switches.matrixMode);
+            mid.copyFrom (0, 0, block, other, 0, n);
+            alignUnprocessedHalf (mid.getWritePointer (0), n, switches.matrixMode);
 
             block.copyFrom (kept, 0, copy, kept, 0, n);
 
             if (switches.solo)
                 block.clear (other, 0, n);
             else
-                block.copyFrom (other, 0, mid, other, 0, n);
+                block.copyFrom (other, 0, mid, 0, 0, n);
             break;
         }
 
@@ -368,7 +367,8 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
 
 // A change of mode (or a block that did not use the pair) changes what the pair carries,
 // so it starts again from silence rather than from another signal's filter state.
-void PluginProcessor::alignUnprocessedHalf (juce::AudioBuffer<double>& half, int matrixMode) noexcept
+// The half is one channel: Mid and Side carry the same signal in both, L and R keep one.
+void PluginProcessor::alignUnprocessedHalf (double* samples, int numSamples, int matrixMode) noexcept
 {
     if (matrixMode != unprocessedHalfMode)
     {
@@ -376,7 +376,8 @@ void PluginProcessor::alignUnprocessedHalf (juce::AudioBuffer<double>& half, int
         unprocessedHalfMode = matrixMode;
     }
 
-    juce::dsp::AudioBlock<double> view (half);
+    double* channels[] = { samples };
+    juce::dsp::AudioBlock<double> view (channels, 1, (size_t) numSamples);
     unprocessedHalf.processUpDown (view);
 }
 

@@ -221,7 +221,7 @@ private:
     void processHostBypassed (juce::AudioBuffer<double>& block) noexcept;
     void feedDryDelay (const juce::AudioBuffer<double>& block, bool delayedWanted) noexcept;
     void takeDelayedDry (juce::AudioBuffer<double>& block) noexcept;
-    void alignUnprocessedHalf (juce::AudioBuffer<double>& half, int matrixMode) noexcept;
+    void alignUnprocessedHalf (double* samples, int numSamples, int matrixMode) noexcept;
     void pushAnalysisDownmix (const juce::AudioBuffer<double>& block) noexcept;
     void publishAnalysisChannel (const juce::AudioBuffer<double>& block) noexcept;
     void moveAnalysisToQueue();
