@@ -243,6 +243,22 @@ TEST_F (MainPage, OnlyTheUsersFlipNegatesTheBands)
     expectGains (1.0f, "restore");
     EXPECT_FALSE (page().flipButton.getToggleState());
 
+    // A preset from the browser whose switch is on.
+    juce::MemoryBlock flippedOn;
+    setPlain (k822::ids::flipEq, 1.0f);
+    processor->getStateInformation (flippedOn);
+    setPlain (k822::ids::flipEq, 0.0f);
+    pumpFor (30);
+    const auto preset = presetRoot().getChildFile ("Flipped.K822Preset");
+    writeFile (preset, flippedOn);
+    page().presetManager.loadPresetFile (preset);
+    pumpFor (30);
+    expectGains (1.0f, "preset load");
+    EXPECT_TRUE (page().flipButton.getToggleState());
+    setPlain (k822::ids::flipEq, 0.0f);
+    pumpFor (30);
+    expectGains (1.0f, "automation back");
+
     // The user's click (Return or a press arrive as the button's click command).
     page().flipButton.triggerClick();
     pumpUntil ([&] { return std::abs (plain (k822::bandGainIds[0]) + 3.0f) < 0.01f; }, 500);
