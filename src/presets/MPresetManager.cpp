@@ -1073,6 +1073,16 @@ void MPresetManager::writeStateToChosenFile (const juce::File& chosen)
 
 // ---- file management ------------------------------------------------------------------------
 
+juce::File MPresetManager::listedFolderToActOn() const
+{
+    // The favourites list no folder, and the root is never renamed or deleted.
+    const auto folder = listModel.currentFolder;
+    if (isFavouritesMode() || isRootFolder (folder) || ! folder.isDirectory())
+        return {};
+
+    return folder;
+}
+
 void MPresetManager::confirmRename()
 {
     if (list.getSelectedRow() < 0)
@@ -1108,12 +1118,8 @@ void MPresetManager::beginRename()
         return;
     }
 
-    // The favourites list no folder.
-    if (isFavouritesMode())
-        return;
-
-    const auto folder = listModel.currentFolder;
-    if (isRootFolder (folder) || ! folder.isDirectory())
+    const auto folder = listedFolderToActOn();
+    if (folder == juce::File())
         return;
 
     renameTarget = folder;
@@ -1225,11 +1231,8 @@ void MPresetManager::confirmDelete()
         return;
     }
 
-    if (isFavouritesMode())
-        return;
-
-    const auto folder = listModel.currentFolder;
-    if (isRootFolder (folder) || ! folder.isDirectory())
+    const auto folder = listedFolderToActOn();
+    if (folder == juce::File())
         return;
 
     deleteTarget = folder;

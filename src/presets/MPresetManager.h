@@ -148,6 +148,9 @@ private:
     void startChooser (const juce::File& start, const juce::String& pattern,
                        std::function<void (const juce::File&)> onChosen);
     bool isRootFolder (const juce::File& f) const;
+    // The listed folder when no row is selected, or an empty File in favourites mode, for
+    // the root or for a folder that is gone.
+    juce::File listedFolderToActOn() const;
     // The favourites node is what is selected (a real folder named like it lists as one).
     bool favouritesSelected() const;
     bool isFavouritesMode() const noexcept { return listModel.showFavourites; }

@@ -9,15 +9,6 @@ using namespace k822test;
 
 namespace
 {
-struct XServerEnvironment : GuiEnvironment
-{
-    void SetUp() override
-    {
-        createWindowManagerAtoms();
-        GuiEnvironment::SetUp();
-    }
-};
-
 [[maybe_unused]] auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XServerEnvironment());
 
 class LiveBrowser : public PanelFixture

@@ -12,15 +12,6 @@ using namespace k822test;
 
 namespace
 {
-struct XServerEnvironment : GuiEnvironment
-{
-    void SetUp() override
-    {
-        createWindowManagerAtoms();
-        GuiEnvironment::SetUp();
-    }
-};
-
 [[maybe_unused]] auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XServerEnvironment());
 
 constexpr int pageWidth = 1284, pageHeight = 612;

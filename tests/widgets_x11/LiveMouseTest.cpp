@@ -16,15 +16,6 @@ using namespace k822test;
 
 namespace
 {
-struct XServerEnvironment : GuiEnvironment
-{
-    void SetUp() override
-    {
-        createWindowManagerAtoms();
-        GuiEnvironment::SetUp();
-    }
-};
-
 [[maybe_unused]] auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XServerEnvironment());
 
 const auto overlayColour = juce::Colour (0xFF10F010);
