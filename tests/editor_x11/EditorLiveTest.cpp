@@ -5,15 +5,6 @@ using namespace k822test;
 
 namespace
 {
-struct XServerEnvironment : GuiEnvironment
-{
-    void SetUp() override
-    {
-        createWindowManagerAtoms();
-        GuiEnvironment::SetUp();
-    }
-};
-
 [[maybe_unused]] auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XServerEnvironment());
 
 } // namespace

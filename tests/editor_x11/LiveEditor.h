@@ -5,7 +5,7 @@
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "widgets/WidgetTestUtils.h"
-#include "widgets_x11/XServerPreparation.h"
+#include "widgets_x11/LiveWindow.h"
 
 #include <cstdlib>
 
