@@ -106,16 +106,28 @@ void EqSaturationStage::process (juce::AudioBuffer<double>& buffer) noexcept
 
         // A view of the first n samples of the parallel copy; nothing is allocated.
         juce::AudioBuffer<double> piece (parallel.getArrayOfWritePointers(), numChannels, n);
-        for (int channel = 0; channel < numChannels; ++channel)
-            piece.copyFrom (channel, 0, buffer, channel, start, n);
 
-        piece.applyGain (down);
+        // The copy takes the -23 dB on the way, and the mix goes back in with its gain in
+        // the same pass: the same two roundings per sample as a copy, a gain, a gain, an add.
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const double* x = buffer.getReadPointer (channel, start);
+            double* p = piece.getWritePointer (channel);
+            for (int i = 0; i < n; ++i)
+                p[i] = x[i] * down;
+        }
+
         voicingSaturator.process (piece);
         quadSaturator.process (piece);
         dualSaturator.process (piece);
-        piece.applyGain (up * mix);
 
+        const double back = up * mix;
         for (int channel = 0; channel < numChannels; ++channel)
-            buffer.addFrom (channel, start, piece, channel, 0, n);
+        {
+            double* x = buffer.getWritePointer (channel, start);
+            const double* p = piece.getReadPointer (channel);
+            for (int i = 0; i < n; ++i)
+                x[i] = x[i] + p[i] * back;
+        }
     }
 }
