@@ -7,13 +7,6 @@ namespace
 {
 using Drops = PanelFixture;
 using Details = juce::DragAndDropTarget::SourceDetails;
-
-juce::MemoryBlock bytesOf (const juce::File& f)
-{
-    juce::MemoryBlock m;
-    f.loadFileAsData (m);
-    return m;
-}
 } // namespace
 
 TEST (DragPayloads, ReadersTakeOnlyTheirOwnKind)

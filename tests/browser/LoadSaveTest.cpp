@@ -9,13 +9,6 @@ namespace
 using Loads = PanelFixture;
 using Saves = PanelFixture;
 
-juce::MemoryBlock bytesOf (const juce::File& f)
-{
-    juce::MemoryBlock m;
-    f.loadFileAsData (m);
-    return m;
-}
-
 juce::MemoryBlock binaryXml (const juce::String& text)
 {
     juce::MemoryBlock m;
