@@ -186,6 +186,59 @@ K822_VECTOR_CLONES void upDownPairs (const double* upAlpha, Pair* upState, const
     delay = d;
 }
 
+// One channel up and straight back down: its direct and delayed paths side by side in
+// the two lanes of a pair, the up design's fourth direct section on its own.
+K822_VECTOR_CLONES void upDownOne (const double* upAlpha, double* upState, const double* downAlpha, double* downState,
+                                   double& delay, size_t n, double* io) noexcept
+{
+    Pair ua[3], us[3], da[3], ds[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        ua[k] = Pair { upAlpha[k], upAlpha[4 + k] };
+        us[k] = Pair { upState[k], upState[4 + k] };
+        da[k] = Pair { downAlpha[k], downAlpha[3 + k] };
+        ds[k] = Pair { downState[k], downState[3 + k] };
+    }
+    const double lastAlpha = upAlpha[3];
+    double lastState = upState[3];
+    double d = delay;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double x = io[i];
+        Pair q { x, x };
+        for (int k = 0; k < 3; ++k)
+        {
+            const Pair y = ua[k] * q + us[k];
+            us[k] = q - ua[k] * y;
+            q = y;
+        }
+
+        const double e = q[0];
+        const double upEven = lastAlpha * e + lastState;
+        lastState = e - lastAlpha * upEven;
+
+        q = Pair { upEven, q[1] };
+        for (int k = 0; k < 3; ++k)
+        {
+            const Pair y = da[k] * q + ds[k];
+            ds[k] = q - da[k] * y;
+            q = y;
+        }
+
+        io[i] = (d + q[0]) * 0.5;
+        d = q[1];
+    }
+
+    for (int k = 0; k < 3; ++k)
+    {
+        upState[k] = us[k][0], upState[4 + k] = us[k][1];
+        downState[k] = ds[k][0], downState[3 + k] = ds[k][1];
+    }
+    upState[3] = lastState;
+    delay = d;
+}
+
 // Any other design: the same arithmetic with run-time counts.
 template <typename Lane>
 inline Lane allpasses (const double* alpha, Lane* state, int count, Lane x) noexcept
@@ -304,9 +357,18 @@ juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce:
 void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) noexcept
 {
     const size_t n = std::min (block.getNumSamples(), maximumSamples);
+    const bool designed = up.direct == 4 && up.delayed == 3 && down.direct == 3 && down.delayed == 3;
 
-    if (block.getNumChannels() != 2 || numChannels != 2 || up.direct != 4 || up.delayed != 3 || down.direct != 3
-        || down.delayed != 3)
+    if (designed && block.getNumChannels() == 1 && numChannels >= 1)
+    {
+        upDownOne (up.alpha.data(), upState (0), down.alpha.data(), downState (0), downDelay (0), n,
+                   block.getChannelPointer (0));
+        snapStates (0, up.count());
+        snapStates (up.count(), down.count());
+        return;
+    }
+
+    if (! designed || block.getNumChannels() != 2 || numChannels != 2)
     {
         processSamplesUp (block);
         processSamplesDown (block);
