@@ -3,10 +3,8 @@
 // indexed from 0 in code.
 #include "panels/DriveGUI.h"
 #include "panels/EQGUI.h"
-#include "processor/Identifiers.h"
-#include "processor/PluginProcessor.h"
+#include "panels/PanelTestSupport.h"
 #include "widgets_x11/LiveWindow.h"
-#include "widgets_x11/XServerPreparation.h"
 
 using namespace k822test;
 
@@ -15,24 +13,6 @@ namespace
 [[maybe_unused]] auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XServerEnvironment());
 
 constexpr int pageWidth = 1284, pageHeight = 612;
-
-float plain (PluginProcessor& p, const juce::String& id)
-{
-    return p.apvts.getRawParameterValue (id)->load();
-}
-
-void setPlain (PluginProcessor& p, const juce::String& id, float value)
-{
-    auto* param = p.apvts.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
-
-std::unique_ptr<PluginProcessor> settledProcessor()
-{
-    auto p = std::make_unique<PluginProcessor>();
-    pumpUntil ([&] { return ! p->isReplacingState(); }, 1000);
-    return p;
-}
 
 // A page at double size in its own window, painted once so the looks attach.
 template <typename Page>
@@ -75,8 +55,8 @@ using LiveDrivePage = LivePage<DriveGUI>;
 TEST (LivePages, HoveringABandShowsItsQReadOuts)
 {
     LiveEQPage live;
-    setPlain (*live.processor, k822::bandMinQIds[3], 0.55f);
-    setPlain (*live.processor, k822::bandMaxQIds[3], 1.45f);
+    setParameter (*live.processor, k822::bandMinQIds[3], 0.55f);
+    setParameter (*live.processor, k822::bandMaxQIds[3], 1.45f);
     auto& fader = live.page.sliderBank.gainSlider (3);
 
     live.window.moveTo (fader, 10, 10);
@@ -95,8 +75,8 @@ TEST (LivePages, DraggingQMaxBelowQMinDragsQMin)
     live.drag (qMax, -(float) qMax.getWidth() * 1.2f, 0.0f);
     pumpFor (40);
 
-    EXPECT_NEAR (plain (*live.processor, k822::bandMaxQIds[3]), 0.1, 1e-6);
-    EXPECT_NEAR (plain (*live.processor, k822::bandMinQIds[3]), 0.1, 1e-6);
+    EXPECT_NEAR (plainValue (*live.processor, k822::bandMaxQIds[3]), 0.1, 1e-6);
+    EXPECT_NEAR (plainValue (*live.processor, k822::bandMinQIds[3]), 0.1, 1e-6);
 }
 
 TEST (LivePages, LinkKnobDragMovesEveryLinkedBandAndAHandDragUnlinks)
@@ -113,26 +93,26 @@ TEST (LivePages, LinkKnobDragMovesEveryLinkedBandAndAHandDragUnlinks)
     live.drag (bank.linkMaxSlider, (float) bank.linkMaxSlider.getWidth(), 0.0f);
     live.drag (bank.linkMinSlider, (float) bank.linkMinSlider.getWidth() * 0.3f, 0.0f);
     pumpFor (30);
-    const auto linkMin = plain (*live.processor, k822::ids::linkMin);
+    const auto linkMin = plainValue (*live.processor, k822::ids::linkMin);
     EXPECT_GT (linkMin, 0.3f);
     for (int band : { 2, 6 })
     {
-        EXPECT_NEAR (plain (*live.processor, k822::bandMinQIds[band]), std::round (linkMin * 100.0f) / 100.0f, 1e-6) << band;
-        EXPECT_NEAR (plain (*live.processor, k822::bandMaxQIds[band]), 2.0, 1e-6) << band;
+        EXPECT_NEAR (plainValue (*live.processor, k822::bandMinQIds[band]), std::round (linkMin * 100.0f) / 100.0f, 1e-6) << band;
+        EXPECT_NEAR (plainValue (*live.processor, k822::bandMaxQIds[band]), 2.0, 1e-6) << band;
         EXPECT_TRUE (bank.linkToggle (band).getToggleState()) << band;
     }
 
     pumpFor (EQ_SldrGUI::linkPropagationWindowMs + 30);
     live.drag (bank.qMaxSlider (6), -(float) bank.qMaxSlider (6).getWidth() * 0.2f, 0.0f);
     EXPECT_FALSE (bank.linkToggle (6).getToggleState());
-    EXPECT_EQ (plain (*live.processor, k822::bandLinkIds[6]), 0.0f);
+    EXPECT_EQ (plainValue (*live.processor, k822::bandLinkIds[6]), 0.0f);
     EXPECT_TRUE (bank.linkToggle (2).getToggleState());
 }
 
 TEST (LivePages, AltPressOnAQMinKnobGivesTheEditorDefault)
 {
     LiveEQPage live;
-    setPlain (*live.processor, k822::bandMinQIds[1], 1.0f);
+    setParameter (*live.processor, k822::bandMinQIds[1], 1.0f);
     auto& qMin = live.page.sliderBank.qMinSlider (1);
 
     const juce::ModifierKeys alt (juce::ModifierKeys::altModifier);
@@ -144,7 +124,7 @@ TEST (LivePages, AltPressOnAQMinKnobGivesTheEditorDefault)
     }
     pumpFor (30);
 
-    EXPECT_NEAR (plain (*live.processor, k822::bandMinQIds[1]), 0.39, 1e-6) << "not the parameter's 0.388";
+    EXPECT_NEAR (plainValue (*live.processor, k822::bandMinQIds[1]), 0.39, 1e-6) << "not the parameter's 0.388";
 }
 
 TEST (LivePages, DoubleClickOnAQKnobOpensItsValueEditor)
@@ -163,13 +143,13 @@ TEST (LivePages, DoubleClickOnAQKnobOpensItsValueEditor)
 TEST (LivePages, DoubleClickOnAGainFaderReturnsToZeroDecibels)
 {
     LiveEQPage live;
-    setPlain (*live.processor, k822::bandGainIds[5], 6.0f);
+    setParameter (*live.processor, k822::bandGainIds[5], 6.0f);
     auto& fader = live.page.sliderBank.gainSlider (5);
     const auto x = (float) fader.getWidth() * 0.5f, y = (float) fader.getHeight() * 0.5f;
     live.click (fader, x, y);
     live.click (fader, x, y);
     pumpFor (20);
-    EXPECT_EQ (plain (*live.processor, k822::bandGainIds[5]), 0.0f);
+    EXPECT_EQ (plainValue (*live.processor, k822::bandGainIds[5]), 0.0f);
 }
 
 TEST (LivePages, CornerClickTogglesAnEngineSwitchButNotABandSwitch)
@@ -178,7 +158,7 @@ TEST (LivePages, CornerClickTogglesAnEngineSwitchButNotABandSwitch)
     auto& engine = drive.page.engineToggle (2);
     drive.click (engine, 1, 1);
     EXPECT_FALSE (engine.getToggleState());
-    EXPECT_EQ (plain (*drive.processor, k822::ids::driveEngineActiveIds[2]), 0.0f);
+    EXPECT_EQ (plainValue (*drive.processor, k822::ids::driveEngineActiveIds[2]), 0.0f);
 
     LiveEQPage eq;
     auto& bandOn = eq.page.sliderBank.bandOnToggle (2);
@@ -186,7 +166,7 @@ TEST (LivePages, CornerClickTogglesAnEngineSwitchButNotABandSwitch)
     EXPECT_TRUE (bandOn.getToggleState()) << "outside the round picture";
     eq.click (bandOn, (float) bandOn.getWidth() * 0.5f, (float) bandOn.getHeight() * 0.5f);
     EXPECT_FALSE (bandOn.getToggleState());
-    EXPECT_EQ (plain (*eq.processor, k822::ids::bandActiveIds[2]), 0.0f);
+    EXPECT_EQ (plainValue (*eq.processor, k822::ids::bandActiveIds[2]), 0.0f);
 }
 
 TEST (LivePages, DraggingADriveKnobMovesItsLamp)
@@ -195,7 +175,7 @@ TEST (LivePages, DraggingADriveKnobMovesItsLamp)
     auto& knob = live.page.driveKnob (1);
     live.drag (knob, 0.0f, -(float) knob.getMouseDragSensitivity());
 
-    EXPECT_EQ (plain (*live.processor, k822::ids::driveAmountIds[1]), 100.0f);
+    EXPECT_EQ (plainValue (*live.processor, k822::ids::driveAmountIds[1]), 100.0f);
     EXPECT_TRUE (pumpUntil ([&] { return live.page.indicator (1).getFrameIndex() == 157; }, 300));
 }
 
@@ -212,7 +192,7 @@ TEST (LivePages, PressOnAFaderOverTheCurveShowsTheReadoutUntilRelease)
     live.window.dragTo (fader, x, y - 30.0f);
     pumpFor (20);
     EXPECT_TRUE (graph.isReadoutActive());
-    EXPECT_GT (plain (*live.processor, k822::bandGainIds[4]), 0.0f) << "the fader moves too";
+    EXPECT_GT (plainValue (*live.processor, k822::bandGainIds[4]), 0.0f) << "the fader moves too";
 
     live.window.releaseAt (fader, x, y - 30.0f);
     pumpFor (20);

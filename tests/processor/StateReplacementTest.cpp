@@ -60,21 +60,31 @@ struct AttachedKnob
     juce::AudioProcessorValueTreeState::SliderAttachment attachment;
 };
 
-TEST_F (ProcessorTest, ReplacementOnTheMessageThreadSetsControlsInsideTheWindow)
+// A knob attached to band 5's Qmin, which a saved state sets from 0.9 back to 0.5.
+class ReplacementWindow : public ProcessorTest
 {
+protected:
+    void SetUp() override
+    {
+        pump();
+        k822test::setPlain (p, k822::bandMinQIds[4], 0.5f);
+        saved = stateOf (p);
+        k822test::setPlain (p, k822::bandMinQIds[4], 0.9f);
+        control.knob.addListener (&probe);
+        p.stateReplaced.addChangeListener (&probe);
+    }
+
+    void TearDown() override { p.stateReplaced.removeChangeListener (&probe); }
+
     PluginProcessor p;
-    pump();
+    juce::MemoryBlock saved;
+    AttachedKnob control { p };
+    WindowProbe probe { p };
+};
+
+TEST_F (ReplacementWindow, OnTheMessageThreadTheControlsAreSetInsideIt)
+{
     ASSERT_FALSE (p.isReplacingState()) << "the Default load's window has closed";
-
-    k822test::setPlain (p, k822::bandMinQIds[4], 0.5f);
-    const auto saved = stateOf (p);
-    k822test::setPlain (p, k822::bandMinQIds[4], 0.9f);
-
-    AttachedKnob control (p);
-    WindowProbe probe (p);
-    control.knob.addListener (&probe);
-    p.stateReplaced.addChangeListener (&probe);
-
     p.setStateInformation (saved.getData(), (int) saved.getSize());
 
     EXPECT_NEAR (control.knob.getValue(), 0.5, 1e-6);
@@ -91,23 +101,10 @@ TEST_F (ProcessorTest, ReplacementOnTheMessageThreadSetsControlsInsideTheWindow)
     control.knob.setValue (0.7, juce::sendNotificationSync);
     ASSERT_EQ (probe.seenOpen.size(), 2);
     EXPECT_FALSE (probe.seenOpen[1]) << "a later edit is no replacement";
-
-    p.stateReplaced.removeChangeListener (&probe);
 }
 
-TEST_F (ProcessorTest, ReplacementFromAHostThreadKeepsTheWindowOpenForTheQueuedUpdates)
+TEST_F (ReplacementWindow, FromAHostThreadItStaysOpenForTheQueuedUpdates)
 {
-    PluginProcessor p;
-    pump();
-    k822test::setPlain (p, k822::bandMinQIds[4], 0.5f);
-    const auto saved = stateOf (p);
-    k822test::setPlain (p, k822::bandMinQIds[4], 0.9f);
-
-    AttachedKnob control (p);
-    WindowProbe probe (p);
-    control.knob.addListener (&probe);
-    p.stateReplaced.addChangeListener (&probe);
-
     std::thread host ([&] { p.setStateInformation (saved.getData(), (int) saved.getSize()); });
     host.join();
 
@@ -120,25 +117,16 @@ TEST_F (ProcessorTest, ReplacementFromAHostThreadKeepsTheWindowOpenForTheQueuedU
     EXPECT_TRUE (probe.seenOpen[0]);
     EXPECT_FALSE (p.isReplacingState());
     EXPECT_EQ (probe.closings, 1);
-
-    p.stateReplaced.removeChangeListener (&probe);
 }
 
-TEST_F (ProcessorTest, TwoReplacementsCloseTheirWindowsInTurn)
+TEST_F (ReplacementWindow, TwoReplacementsCloseTheirWindowsInTurn)
 {
-    PluginProcessor p;
-    pump();
-    const auto saved = stateOf (p);
-
-    WindowProbe probe (p);
-    p.stateReplaced.addChangeListener (&probe);
     p.setStateInformation (saved.getData(), (int) saved.getSize());
     p.setStateInformation (saved.getData(), (int) saved.getSize());
 
     pump();
     EXPECT_EQ (probe.closings, 2);
     EXPECT_FALSE (p.isReplacingState());
-    p.stateReplaced.removeChangeListener (&probe);
 }
 
 TEST_F (ProcessorTest, RefusedStateOpensNoWindow)

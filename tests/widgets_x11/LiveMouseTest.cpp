@@ -8,7 +8,6 @@
 #include "widgets/SliderLinker.h"
 #include "widgets/WidgetTestUtils.h"
 #include "widgets_x11/LiveWindow.h"
-#include "widgets_x11/XServerPreparation.h"
 
 #include "processor/Identifiers.h"
 
