@@ -1,5 +1,10 @@
 #include "browser/PanelFixture.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using namespace k822test;
 
 namespace
@@ -7,6 +12,37 @@ namespace
 using Files = PanelFixture;
 
 juce::File trash() { return testHome().getChildFile (".local/share/Trash"); }
+
+// Makes a file immutable for as long as it lives, so that not even root can move or
+// delete it; ok() is false where the file system has no such flag.
+class ScopedImmutable
+{
+public:
+    explicit ScopedImmutable (const juce::File& f) : path (f.getFullPathName()) { applied = set (true); }
+    ~ScopedImmutable()
+    {
+        if (applied)
+            set (false);
+    }
+    bool ok() const { return applied; }
+
+private:
+    bool set (bool on)
+    {
+        const int fd = ::open (path.toRawUTF8(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close (fd);
+        return done;
+    }
+
+    juce::String path;
+    bool applied = false;
+};
 
 void typeIntoRenameStrip (MPresetManager& b, const juce::String& text)
 {
@@ -172,6 +208,24 @@ TEST_F (Files, AnUnusableTrashFallsBackToDeleting)
     browser->deleteSelected();
     EXPECT_FALSE (root().getChildFile ("Gone/Folder").exists());
     EXPECT_EQ (takeBoxes(), "");
+}
+
+TEST_F (Files, WhatCanNeitherBeTrashedNorDeletedIsReported)
+{
+    const auto stuck = preset ("Stuck/A");
+    open();
+    showFolder (stuck.getParentDirectory());
+    ScopedImmutable immutable (stuck);
+    if (! immutable.ok())
+        GTEST_SKIP() << "no immutable flag on this file system";
+
+    selectRowOf (stuck);
+    browser->confirmDelete();
+    browser->deleteSelected();
+    EXPECT_EQ (takeBoxes(), "Delete / Couldn't delete the item.");
+    EXPECT_TRUE (stuck.existsAsFile());
+    EXPECT_EQ (rowNames(), juce::StringArray ({ "A.K822Preset" }));
+    EXPECT_FALSE (trash().getChildFile ("info/A.K822Preset.trashinfo").exists()) << "no record of a failed move";
 }
 
 TEST_F (Files, AStripActsOnWhatItWasShownFor)
