@@ -99,4 +99,14 @@ inline const juce::StringArray backupMaxQKeys { "tf_k822_backupmaxq0", "tf_k822_
 inline const juce::StringArray scaleNames { "ISO", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb",
                                             "B", "C", "C#/Db", "D", "D#/Eb", "MIX", "MASTER" };
 inline const juce::StringArray matrixModeNames { "Stereo", "L", "R", "Mid", "Side" };
+
+// The matrix parameter's values, in the order of matrixModeNames.
+enum MatrixMode : int
+{
+    matrixStereo = 0,
+    matrixLeft = 1,
+    matrixRight = 2,
+    matrixMid = 3,
+    matrixSide = 4
+};
 } // namespace k822

@@ -60,7 +60,7 @@ PluginProcessor::~PluginProcessor()
 
     // Before any member goes: a tick must never see a half-destroyed processor.
     stopModifiedTracking();
-    stopTimer (8);
+    stopTimer (analysisTimerId);
 
     for (const auto& r : routes)
         apvts.removeParameterListener (r->id, r.get());
@@ -120,7 +120,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     if (chain (0).latencySamples.load() != getLatencySamples())
         setLatencySamples (chain (0).latencySamples.load());
 
-    startTimer (8, 50);
+    startTimer (analysisTimerId, 50);
 
     juce::dsp::ProcessSpec responseSpec { sampleRate, (juce::uint32) blockSize, 1 };
     irProcessor.prepare (responseSpec, nullptr);
@@ -129,7 +129,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     responseNeedsSettling = true;
 
     spectrumOutputFifo.prepare();
-    // Room for a quarter of a second and two blocks, so timer 8 may run late.
+    // Room for a quarter of a second and two blocks, so the analysis timer may run late.
     outputAnalysisBuffer.prepare (juce::jmax (analysisRingSamples (sampleRate), 2 * blockSize));
 
     // Every temporary of the block road, sized once here.
@@ -306,7 +306,7 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
     auto& chain0 = chain (0);
     const int n = block.getNumSamples();
 
-    if (getMainBusNumInputChannels() < 2 || block.getNumChannels() < 2 || switches.matrixMode == 0)
+    if (getMainBusNumInputChannels() < 2 || block.getNumChannels() < 2 || switches.matrixMode == k822::matrixStereo)
     {
         unprocessedHalfMode = 0;
         chain0.process (block);
@@ -319,11 +319,11 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
 
     switch (switches.matrixMode)
     {
-        case 3: // Mid: the side half stays unprocessed, aligned with the processed mid
-        case 4: // Side: the reverse
+        case k822::matrixMid: // the side half stays unprocessed, aligned with the processed mid
+        case k822::matrixSide: // the reverse
         {
-            auto& processed = switches.matrixMode == 3 ? mid : side;
-            auto& unprocessed = switches.matrixMode == 3 ? side : mid;
+            auto& processed = switches.matrixMode == k822::matrixMid ? mid : side;
+            auto& unprocessed = switches.matrixMode == k822::matrixMid ? side : mid;
 
             encodeMidSide (block, mid, side);
 
@@ -333,10 +333,10 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
             break;
         }
 
-        case 1: // L
-        case 2: // R
+        case k822::matrixLeft:
+        case k822::matrixRight:
         {
-            const int kept = switches.matrixMode == 1 ? 0 : 1;
+            const int kept = switches.matrixMode == k822::matrixLeft ? 0 : 1;
             const int other = 1 - kept;
             const int channels = juce::jmin (block.getNumChannels(), matrixCopy.getNumChannels());
             juce::AudioBuffer<double> copy (matrixCopy.getArrayOfWritePointers(), channels, 0, n);
@@ -430,12 +430,12 @@ void PluginProcessor::decodeMidSide (const juce::AudioBuffer<double>& mid, const
 
     for (int i = 0; i < n; ++i)
     {
-        if (solo && matrixMode == 4)
+        if (solo && matrixMode == k822::matrixSide)
         {
             l[i] = s[i];
             r[i] = -s[i];
         }
-        else if (solo && matrixMode == 3)
+        else if (solo && matrixMode == k822::matrixMid)
         {
             l[i] = r[i] = m[i];
         }
@@ -689,12 +689,12 @@ const PluginProcessor::ParameterRoute* PluginProcessor::findRoute (const juce::S
 void PluginProcessor::startModifiedTracking()
 {
     modifiedTrackingRunning = true;
-    startTimer (0, 1000);
+    startTimer (modifiedTrackingTimerId, 1000);
 }
 
 void PluginProcessor::stopModifiedTracking()
 {
-    stopTimer (0);
+    stopTimer (modifiedTrackingTimerId);
     modifiedTrackingRunning = false;
 }
 
@@ -709,7 +709,7 @@ void PluginProcessor::reportLatencyIfChanged()
 
 void PluginProcessor::timerCallback (int timerID)
 {
-    if (timerID == 0)
+    if (timerID == modifiedTrackingTimerId)
     {
         if (stateChanged.exchange (false))
         {
@@ -719,9 +719,9 @@ void PluginProcessor::timerCallback (int timerID)
 
         reportLatencyIfChanged();
     }
-    else if (timerID == 8)
+    else if (timerID == analysisTimerId)
     {
-        // Timer 8 runs whenever the processor is prepared, editor or not, so it is the
+        // The analysis timer runs whenever the processor is prepared, editor or not, so it is the
         // one that keeps the undo history in transactions the manager can drop.
         // A host saving the state on its own thread writes into the same history
         // under the state lock; when it is busy the next tick tries again.

@@ -62,6 +62,11 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // The processor's timers: the first turns a changed state into the preset-modified
+    // mark while the browser tracks it; the second runs while prepared and moves the
+    // analysis, the latency report and the undo history along.
+    static constexpr int modifiedTrackingTimerId = 0;
+    static constexpr int analysisTimerId = 8;
     void timerCallback (int timerID) override;
 
     //==========================================================================
@@ -88,7 +93,7 @@ public:
     void setControlActive (const juce::String& id, int active);
     bool isControlActive (const juce::String& id) const;
 
-    // Timer 0: turns a changed state into the preset-modified mark. Started and stopped
+    // The tracking timer turns a changed state into the preset-modified mark. Started and stopped
     // by the preset browser; parameterChanged reads the mirror flag instead of asking
     // the timer, whose query takes a lock.
     void startModifiedTracking();
@@ -152,7 +157,7 @@ public:
     DefaultPresetStore presetHelper;
 
     IRProcessor irProcessor;
-    // The continuous analysis tap: every analysed sample, waiting for timer 8.
+    // The continuous analysis tap: every analysed sample, waiting for the analysis timer.
     AnalysisSampleRing outputAnalysisBuffer;
     SingleChannelSampleFifo<juce::AudioBuffer<float>> spectrumOutputFifo;
 
@@ -244,7 +249,7 @@ private:
     void closeReplacementWindowLater();
     static void removeNonFiniteParameterValues (juce::ValueTree& state);
 
-    // Held by prepareToPlay; measurements and timer 8 only try it.
+    // Held by prepareToPlay; measurements and the analysis timer only try it.
     juce::CriticalSection preparationLock;
     std::atomic<bool> modifiedTrackingRunning { false };
     std::atomic<bool> stateTouched { false };

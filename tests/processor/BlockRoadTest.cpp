@@ -312,7 +312,7 @@ TEST_F (ProcessorTest, MonoIgnoresTheMatrixAndAnalysesChannelZero)
     EXPECT_GT (energy, 1.0);
 
     // Every sample of channel 0, not only the last block's.
-    p->timerCallback (8);
+    p->timerCallback (PluginProcessor::analysisTimerId);
     const auto queued = drainQueue (*p);
     ASSERT_EQ ((int) queued.size(), blockSize * completeBlocks (blockSize * 4));
     for (size_t i = 0; i < queued.size(); ++i)
@@ -341,7 +341,7 @@ TEST_F (ProcessorTest, AnalysisTapQueuesEveryProcessedSampleInOrder)
             const auto processed = run (*p, part, Road::Normal, precision, 300);
             for (int c = 0; c < 2; ++c)
                 out[(size_t) c].insert (out[(size_t) c].end(), processed[(size_t) c].begin(), processed[(size_t) c].end());
-            p->timerCallback (8);
+            p->timerCallback (PluginProcessor::analysisTimerId);
         }
         EXPECT_TRUE (p->isPlaying.load());
 
@@ -365,11 +365,11 @@ TEST_F (ProcessorTest, AnalysisTapQueuesSilenceWhileStoppedAndNothingWhenNothing
     juce::AudioBuffer<double> empty (2, 0);
     juce::MidiBuffer midi;
     p->processBlock (empty, midi);
-    p->timerCallback (8);
+    p->timerCallback (PluginProcessor::analysisTimerId);
 
     // Ticks with no new audio add nothing: the staged block never completes.
     for (int t = 0; t < 4; ++t)
-        p->timerCallback (8);
+        p->timerCallback (PluginProcessor::analysisTimerId);
 
     const auto queued = drainQueue (*p);
     ASSERT_EQ ((int) queued.size(), blockSize * 2);
@@ -379,7 +379,7 @@ TEST_F (ProcessorTest, AnalysisTapQueuesSilenceWhileStoppedAndNothingWhenNothing
     // The bypass switch (not the host's bypass) leaves the analysis alone.
     k822test::setPlain (*p, k822::ids::bypass, 1.0f);
     run (*p, k822test::noise (2, blockSize * 3, 3), Road::Normal, Precision::Double);
-    p->timerCallback (8);
+    p->timerCallback (PluginProcessor::analysisTimerId);
     EXPECT_TRUE (drainQueue (*p).empty());
 }
 
@@ -393,7 +393,7 @@ TEST_F (ProcessorTest, HostBypassQueuesTheDelayedDryChannel)
 
         const auto input = k822test::noise (2, blockSize * 3, 17);
         const auto out = run (*p, input, Road::HostBypass, precision);
-        p->timerCallback (8);
+        p->timerCallback (PluginProcessor::analysisTimerId);
 
         const auto queued = drainQueue (*p);
         ASSERT_EQ ((int) queued.size(), blockSize * 2);
@@ -421,7 +421,7 @@ TEST_F (ProcessorTest, AnalysisTapHoldsAQuarterSecondAndDropsTheNewestWhenFull)
     const auto input = k822test::noise (2, blockSize * 40, 5);
     const auto out = run (*p, input, Road::Normal, Precision::Double);
     EXPECT_EQ (p->outputAnalysisBuffer.getNumReady(), 16384);
-    p->timerCallback (8);
+    p->timerCallback (PluginProcessor::analysisTimerId);
 
     const auto expected = downmix (out);
     const auto queued = drainQueue (*p);
@@ -450,7 +450,7 @@ TEST_F (ProcessorTest, TheAnalysisTapAllocatesNothingOnEitherSide)
         p->processBlock (d, midi);
         p->processBlock (f, midi);
         p->processBlockBypassed (d, midi);
-        p->timerCallback (8);
+        p->timerCallback (PluginProcessor::analysisTimerId);
         ASSERT_EQ (guard.allocations(), 0u) << "tick " << tick;
     }
 

@@ -146,7 +146,7 @@ TEST_P (ModifiedTracking, ParameterChangeMarksThePresetOnlyWhileTracking)
         p.startModifiedTracking();
 
     k822test::setPlain (p, GetParam().id, GetParam().value);
-    p.timerCallback (0);
+    p.timerCallback (PluginProcessor::modifiedTrackingTimerId);
 
     EXPECT_EQ (p.presetModified.load(), GetParam().marksModified);
     EXPECT_FALSE (p.stateChanged.load());
@@ -187,7 +187,7 @@ TEST_F (ProcessorTest, PreparationReportsTheChainLatency)
     const int first = p->getLatencySamples();
     p->prepareToPlay (44100.0, 512);
     EXPECT_EQ (p->getLatencySamples(), first);
-    p->timerCallback (0);
+    p->timerCallback (PluginProcessor::modifiedTrackingTimerId);
     EXPECT_EQ (p->getLatencySamples(), first);
 }
 
@@ -205,7 +205,7 @@ TEST_F (ProcessorTest, UndoHistoryStaysBoundedUnderAutomation)
             k822test::setPlain (*p, k822::bandGainIds[i % 10], (float) (i % 28) - 14.0f);
             k822test::setPlain (*p, k822::ids::trimIn, (float) (i % 24) - 12.0f);
             p->getStateInformation (m);
-            p->timerCallback (8);
+            p->timerCallback (PluginProcessor::analysisTimerId);
             peak = juce::jmax (peak, (size_t) p->undoManager.getNumberOfUnitsTakenUpByStoredCommands());
         }
         return peak;

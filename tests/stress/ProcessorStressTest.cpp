@@ -90,10 +90,10 @@ TEST (ProcessorStress, AudioAutomationTimersMeasurementsAndARePrepare)
 
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds (4))
     {
-        p.timerCallback (8);
+        p.timerCallback (PluginProcessor::analysisTimerId);
         if (tick % 10 == 0)
         {
-            p.timerCallback (0);
+            p.timerCallback (PluginProcessor::modifiedTrackingTimerId);
             p.measureResponse();
             p.measureResponse (magnitudes, tick % 20 == 0);
             p.getStateInformation (state);
@@ -192,8 +192,8 @@ TEST (ProcessorStress, PreparationOnAHostThreadWhileTheMessageThreadReads)
 
     while (! hostDone.load())
     {
-        p.timerCallback (8);
-        p.timerCallback (0);
+        p.timerCallback (PluginProcessor::analysisTimerId);
+        p.timerCallback (PluginProcessor::modifiedTrackingTimerId);
         p.measureResponse();
         if (p.measureResponse (magnitudes, ++tick % 3 == 0))
             ++measured;
@@ -256,10 +256,10 @@ TEST (ProcessorStress, StateCallsOnAHostThreadWhileTimersRun)
 
     int tick = 0;
     const auto messageThreadTick = [&] {
-        p.timerCallback (8);
+        p.timerCallback (PluginProcessor::analysisTimerId);
         if (++tick % 5 == 0)
         {
-            p.timerCallback (0);
+            p.timerCallback (PluginProcessor::modifiedTrackingTimerId);
             p.setExtraProperty (tick, k822::keys::graphRadio, k822::extraTypeName);
         }
     };
