@@ -51,10 +51,10 @@ ButtonStrip stripForKind (int kind)
 
 int framesForKind (int kind)
 {
-    if (kind == 12)
+    if (kind == LAFs::ButtonLAF::threeStateKind)
         return 3;
 
-    if (kind == 20)
+    if (kind == LAFs::ButtonLAF::fourStateKind)
         return 4;
 
     return 2;
@@ -176,7 +176,7 @@ void ButtonLAF::setStateImage (bool state)
 
 void ButtonLAF::repaintAttached()
 {
-    if (kind == 0)
+    if (kind == noPictureKind)
         return;
 
     if (auto* b = attachedButton.getComponent())

@@ -16,6 +16,13 @@ class ButtonLAF : public juce::Component,
 public:
     static constexpr int momentaryTimerId = 3;
     static constexpr int textKind = 37;
+    // The kinds whose behaviour goes beyond their pictures.
+    static constexpr int noPictureKind = 0;
+    static constexpr int powerLampKind = 2;
+    static constexpr int flipLampKind = 5;
+    static constexpr int threeStateKind = 12;  // three frames: the oversampling type
+    static constexpr int fourStateKind = 20;   // four frames: the state copy
+    static constexpr int overlayOnlyKind = 34;
 
     explicit ButtonLAF (int kind, bool momentary = false);
     ButtonLAF (int kind, int pressFeedback, bool momentary);
@@ -67,7 +74,10 @@ private:
     void loadImages();
     void cutStrip();
     void repaintAttached();
-    bool drawsOverlayWhilePressed() const noexcept { return kind == 2 || kind == 5 || kind == 34; }
+    bool drawsOverlayWhilePressed() const noexcept
+    {
+        return kind == powerLampKind || kind == flipLampKind || kind == overlayOnlyKind;
+    }
     void drawTextLook (juce::Graphics&, juce::Button&);
 
     int kind;

@@ -55,7 +55,10 @@ juce::Font defaultFont (float height)
     return juce::Font (juce::Font::getDefaultSansSerifFontName(), height, juce::Font::plain);
 }
 
-bool labelsSitOnTop (int kind) noexcept { return kind == 18 || kind == 19; }
+bool labelsSitOnTop (int kind) noexcept
+{
+    return kind == LAFs::SliderLAF::bandFaderKind || kind == LAFs::SliderLAF::driveFaderKind;
+}
 } // namespace
 
 SliderLAF::SliderLAF (int kindToUse, int variantToUse)
@@ -99,7 +102,7 @@ void SliderLAF::loadImages()
     strip = spec.strip.load();
     FilmStrip::cut (strip, numFrames, frames);
 
-    if (kind == 15)
+    if (kind == pushOverlayKind)
         setButtonStrips (FilmStrip::load (BinaryData::K822_aBTN_led4_eq_png, BinaryData::K822_aBTN_led4_eq_pngSize),
                          FilmStrip::load (BinaryData::K822_aBTN_led5_drive_png, BinaryData::K822_aBTN_led5_drive_pngSize));
 }
@@ -241,7 +244,7 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float s
         return;
     }
 
-    if (variant == stackedButtons && kind == 15)
+    if (variant == stackedButtons && kind == pushOverlayKind)
     {
         drawStackedButtons (g, value);
         return;
@@ -249,7 +252,7 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float s
 
     const auto index = (int) std::roundf ((float) (numFrames - 1) * sliderPos);
 
-    if (variant != qRange && kind == 18 && drawBackgroundFrame)
+    if (variant != qRange && kind == bandFaderKind && drawBackgroundFrame)
         FilmStrip::draw (g, backgroundFrame, imageBounds);
 
     FilmStrip::draw (g, FilmStrip::frameAt (frames, index), imageBounds);
@@ -381,7 +384,7 @@ void SliderLAF::timerCallback (int timerID)
     auto* slider = attachedSlider.getComponent();
     auto* label = valueLabel.getComponent();
 
-    if (slider == nullptr || kind == 0 || label == nullptr)
+    if (slider == nullptr || kind == noLookKind || label == nullptr)
     {
         stopTimer (timerID);
         return;
@@ -446,7 +449,7 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
 {
     auto* slider = attachedSlider.getComponent();
 
-    if (slider == nullptr || kind == 0)
+    if (slider == nullptr || kind == noLookKind)
         return;
 
     const bool left = e.mods.isLeftButtonDown();
@@ -478,7 +481,7 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
         if (left || right)
             slider->setValue (next, juce::sendNotificationAsync);
     }
-    else if (variant == stackedButtons && kind == 15)
+    else if (variant == stackedButtons && kind == pushOverlayKind)
     {
         if (left && ! right && ! middle)
         {

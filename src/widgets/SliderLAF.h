@@ -17,6 +17,15 @@ class SliderLAF : public juce::Component,
                   public juce::Slider::Listener
 {
 public:
+    // The kinds whose behaviour goes beyond their pictures (every kind's pictures come
+    // from its own strip).
+    static constexpr int noLookKind = 0;
+    static constexpr int scaleLampsKind = 14;   // the scale selector's lamps
+    static constexpr int pushOverlayKind = 15;  // an overlay and nothing else: stacked buttons
+    static constexpr int matrixLampsKind = 17;  // the matrix selector's lamps
+    static constexpr int bandFaderKind = 18;
+    static constexpr int driveFaderKind = 19;
+
     enum Variant
     {
         continuousStrip = 0,
@@ -110,7 +119,10 @@ private:
     void drawStackedButtons (juce::Graphics&, double value);
     void startFadeIn();
     void detachFromSlider();
-    bool hasPressOverlay() const noexcept { return kind == 14 || kind == 15 || kind == 17; }
+    bool hasPressOverlay() const noexcept
+    {
+        return kind == scaleLampsKind || kind == pushOverlayKind || kind == matrixLampsKind;
+    }
 
     int kind, variant;
     int numFrames = 100;
