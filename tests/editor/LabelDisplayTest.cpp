@@ -200,12 +200,16 @@ TEST (LabelDisplay, ASuspensionIgnoresShowsForOneSecond)
     d.help.showBandHint (0, 1.0f, 0, 0);
     EXPECT_TRUE (shown (d.help).isEmpty());
 
-    // Halfway in, still suspended; it lifts soon after 1 s. (The framework's timer thread
-    // counts the time since its last wake against a timer just started, so a timer may
-    // fire a few hundred milliseconds early after the message thread was busy.)
-    pumpFor (500);
+    // The framework's timer thread may fire a just-started timer early when the machine is
+    // busy, so the lift is driven by the suspension's own tick instead of the clock; the
+    // real timer is only checked to lift it in the end.
+    d.help.timerCallback (LabelDisplay::clearTimer);
     EXPECT_TRUE (d.help.isSuspended());
-    EXPECT_TRUE (pumpUntil ([&] { return ! d.help.isSuspended(); }, 3000));
+    d.help.timerCallback (LabelDisplay::suspendTimer);
+    EXPECT_FALSE (d.help.isSuspended());
+
+    d.help.suspendBriefly();
+    EXPECT_TRUE (pumpUntil ([&] { return ! d.help.isSuspended(); }, 5000));
 
     d.help.showHelp (17);
     EXPECT_EQ (shown (d.help), "Flips the 10 bands over the 0 dB axis as a creative and corrective tool");
