@@ -12,8 +12,6 @@
 class BandFilter
 {
 public:
-    static constexpr int peaking = 4;
-
     explicit BandFilter (int bandIndex) noexcept : band (bandIndex) {}
 
     // Stores rate, block size and channels, prepares both channel filters for the rate,
@@ -45,7 +43,6 @@ public:
     std::array<float, 2> frequency { 100.0f, 100.0f };
     std::array<float, 2> q { 0.707f, 0.707f };
     std::array<float, 2> gain { 1.0f, 1.0f };
-    int type = peaking;
     std::array<SmoothedIIRFilter, 2> filters;
 
 private:

@@ -7,15 +7,9 @@ void OversamplingSection::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     spec.maximumBlockSize = juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
 
-    bypassDelay.prepare (spec);
-
     const auto channels = (size_t) juce::jmax ((juce::uint32) 1, spec.numChannels);
     oversampler.prepare (channels, (size_t) spec.maximumBlockSize);
     preparedChannels = channels;
 
-    const int previous = latencySamples;
     latencySamples = (int) HalfBandOversampler::getLatencyInSamples();
-
-    if (latencySamples != previous)
-        bypassDelay.setDelay (latencySamples, -1);
 }

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "dsp/HalfBandOversampler.h"
-#include "dsp/SmoothedDelayLine.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 // Runs a task on the block at twice the rate (half-band polyphase IIR up and down) and
-// defines the chain's latency, the whole-sample part of the oversampler's delay. Also
-// owns the delay line that keeps the bypassed dry signal aligned with that latency.
+// defines the chain's latency, the whole-sample part of the oversampler's delay.
 class OversamplingSection
 {
 public:
     OversamplingSection();
 
     // Sizes everything for the maximum block size (which process must not exceed) and
-    // re-derives the latency; the bypass delay follows it when it changed.
+    // re-derives the latency.
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     // Up-samples the block, calls task (juce::dsp::AudioBlock<double>&) once with the 2x
@@ -57,7 +55,6 @@ public:
     HalfBandOversampler& getOversampler() noexcept { return oversampler; }
 
     int latencySamples = 0;
-    SmoothedDelayLine bypassDelay { 500 };
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
 
 private:

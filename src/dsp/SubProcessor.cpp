@@ -212,10 +212,6 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
 {
     const int n = piece.getNumSamples();
 
-    // The bypass delay always holds the newest input, so engaging bypass never replays
-    // samples from before the last processed block.
-    oversampling.bypassDelay.push (piece);
-
     trimInRamp->process (piece);
 
     if (chainIndex == 0)

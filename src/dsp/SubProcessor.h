@@ -74,7 +74,6 @@ public:
         return driftClockBaseMs + (double) driftClockSamples * 1000.0 / rate;
     }
 
-    SmoothedDelayLine& getBypassDelay() noexcept { return oversampling.bypassDelay; }
 
     // Drift (processing thread).
     void updateBandDrift() noexcept;

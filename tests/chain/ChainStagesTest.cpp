@@ -1,4 +1,6 @@
 #include "ChainTestSupport.h"
+
+#include "dsp/SmoothedDelayLine.h"
 #include "processor/ParameterSlots.h"
 
 #include "support/AllocationGuard.h"
@@ -128,8 +130,6 @@ TEST (ChainStages, LatencyIsThreeSamplesAtEveryRate)
         {
             ChainRig rig (chainIndex, rate);
             EXPECT_EQ (rig.chain->latencySamples.load(), 3) << rate;
-            EXPECT_EQ (rig.chain->getBypassDelay().getDelay (0), 3);
-            EXPECT_EQ (rig.chain->getBypassDelay().getDelay (1), 3);
 
             auto spec = rig.spec;
             rig.chain->prepare (spec);
@@ -152,13 +152,16 @@ TEST (ChainStages, PreparingTheResponseChainRaisesTheBlockSize)
     EXPECT_EQ (response.oversampling.getOversampler().getNumChannels(), 1u);
 }
 
-TEST (ChainStages, ImpulseThroughTheBypassDelayArrivesAtTheLatency)
+// The processor's dry delay line, set to the chain's latency, in blocks of any size.
+TEST (ChainStages, ImpulseThroughALatencyDelayArrivesAtTheLatency)
 {
     for (int blockSize : { 1, 3, 7, 512 })
     {
         SCOPED_TRACE (blockSize);
         ChainRig rig (0, 48000.0, 512);
-        auto& delay = rig.chain->getBypassDelay();
+        SmoothedDelayLine delay;
+        delay.prepare (rig.spec);
+        delay.setDelay (rig.chain->latencySamples.load(), -1);
 
         juce::AudioBuffer<double> signal (2, 1024);
         signal.clear();
@@ -177,22 +180,6 @@ TEST (ChainStages, ImpulseThroughTheBypassDelayArrivesAtTheLatency)
             ASSERT_EQ (signal.getSample (1, i), i == 3 ? -0.5 : 0.0) << i;
         }
     }
-}
-
-TEST (ChainStages, BypassDelayFollowsTheProcessedInput)
-{
-    ChainRig rig (0);
-    auto input = makeNoise (2, 512, 8);
-    auto processed = input;
-    rig.process (processed);
-
-    // Engaging bypass now continues from the block just processed, not from older audio.
-    juce::AudioBuffer<double> next (2, 8);
-    next.clear();
-    rig.chain->getBypassDelay().process (next);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ (next.getSample (c, i), input.getSample (c, 509 + i));
 }
 
 TEST (ChainStages, OversizedBlockEqualsTheSameAudioInPreparedPieces)
