@@ -52,6 +52,7 @@ IOMeter::IOMeter (LevelSource rmsSourceToUse, LevelSource peakSourceToUse)
     FilmStrip::cut (FilmStrip::load (BinaryData::K822_BAR_IO_png, BinaryData::K822_BAR_IO_pngSize), numFrames, barFrames);
     FilmStrip::cut (FilmStrip::load (BinaryData::K822_BAR_IO_pkhld_png, BinaryData::K822_BAR_IO_pkhld_pngSize),
                     numFrames, holdFrames);
+    requestedPicture = currentPicture();
     startTimer (pollTimer, pollIntervalMs);
 }
 
@@ -64,7 +65,25 @@ IOMeter::~IOMeter()
 void IOMeter::setDisplayMode (int mode)
 {
     displayMode = mode;
+    requestedPicture = currentPicture();
+    ++repaintRequests;
     repaint();
+}
+
+IOMeter::Picture IOMeter::currentPicture() const
+{
+    const auto& bar = displayMode == peakMode ? peakBar : rmsBar;
+    const auto& hold = displayMode == peakMode ? peakHold : rmsHold;
+    const float holdLevel = hold.value.getCurrentValue();
+
+    Picture picture;
+    picture.barFrame = frameForLevel (bar.value.getCurrentValue());
+    const int holdFrame = frameForLevel (holdLevel);
+    // The marker shows only above the bar; where the bar reaches it, the bar is the reading.
+    picture.holdFrame = holdFrame > picture.barFrame ? holdFrame : -1;
+    picture.text = juce::String ((double) holdLevel, 1);
+    picture.colour = valueColour (holdLevel);
+    return picture;
 }
 
 float IOMeter::poll (const LevelSource& source) const
@@ -112,7 +131,13 @@ void IOMeter::timerCallback (int timerID)
         update (rmsHold, rmsLevel);
         update (peakHold, peakLevel);
 
-        repaint();
+        // A still meter (silence at the floor, a held level) costs no paint.
+        if (auto picture = currentPicture(); ! (picture == requestedPicture))
+        {
+            requestedPicture = std::move (picture);
+            ++repaintRequests;
+            repaint();
+        }
         return;
     }
 
@@ -141,31 +166,24 @@ juce::Colour IOMeter::valueColour (float levelDb) noexcept
 
 void IOMeter::paint (juce::Graphics& g)
 {
-    const auto& bar = displayMode == peakMode ? peakBar : rmsBar;
-    const auto& hold = displayMode == peakMode ? peakHold : rmsHold;
-    const float barLevel = bar.value.getCurrentValue();
-    const float holdLevel = hold.value.getCurrentValue();
+    const auto picture = currentPicture();
 
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
     const juce::Rectangle<float> barArea { 0.0f, 0.06f * h, w, 0.85f * h };
 
-    const int barFrame = frameForLevel (barLevel);
-    FilmStrip::draw (g, FilmStrip::frameAt (barFrames, barFrame), barArea);
+    FilmStrip::draw (g, FilmStrip::frameAt (barFrames, picture.barFrame), barArea);
 
     auto font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 0.075f * h, juce::Font::bold);
     font.setHorizontalScale (0.6f);
     g.setFont (font);
-    g.setColour (valueColour (holdLevel));
+    g.setColour (picture.colour);
     g.setOpacity (0.75f);
-    g.drawFittedText (juce::String ((double) holdLevel, 1), 0, 0, getWidth(), (int) (0.06f * h),
-                      juce::Justification::centred, 1);
+    g.drawFittedText (picture.text, 0, 0, getWidth(), (int) (0.06f * h), juce::Justification::centred, 1);
     g.setOpacity (1.0f);
 
-    // The marker shows only above the bar; where the bar reaches it, the bar is the reading.
-    const int holdFrame = frameForLevel (holdLevel);
-    if (holdFrame > barFrame)
-        FilmStrip::draw (g, FilmStrip::frameAt (holdFrames, holdFrame), barArea);
+    if (picture.holdFrame >= 0)
+        FilmStrip::draw (g, FilmStrip::frameAt (holdFrames, picture.holdFrame), barArea);
 }
 
 IOMeter::LevelSource IOMeter::inputRmsSource (PluginProcessor& processor)

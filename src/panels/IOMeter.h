@@ -50,6 +50,9 @@ public:
     // The value text's colour: red from -3 dB up.
     static juce::Colour valueColour (float levelDb) noexcept;
 
+    // How many repaints the poll asked for (tests cannot see repaint without a peer).
+    int getRepaintRequests() const noexcept { return repaintRequests; }
+
     const juce::Array<juce::Image>& getBarFrames() const noexcept { return barFrames; }
     const juce::Array<juce::Image>& getHoldFrames() const noexcept { return holdFrames; }
 
@@ -71,6 +74,22 @@ private:
         const int skipSteps;
     };
 
+    // What paint draws: a poll repaints only when this changed.
+    struct Picture
+    {
+        int barFrame = 0;
+        int holdFrame = -1; // -1 while the marker is hidden under the bar
+        juce::String text;
+        juce::Colour colour;
+
+        bool operator== (const Picture& other) const noexcept
+        {
+            return barFrame == other.barFrame && holdFrame == other.holdFrame && text == other.text
+                   && colour == other.colour;
+        }
+    };
+
+    Picture currentPicture() const;
     float poll (const LevelSource& source) const;
     void update (MeterChannel& channel, float level);
     template <typename Meter>
@@ -88,6 +107,8 @@ private:
     MeterChannel peakBar, peakHold;
     int displayMode = peakMode;
     const int numFrames = 28;
+    Picture requestedPicture;
+    int repaintRequests = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
 };

@@ -237,6 +237,48 @@ TEST (IOMeter, PaintsTheBarAndShowsTheMarkerOnlyAboveIt)
     EXPECT_TRUE (barAreaEqual (render (m.meter), drawnFrames (m.meter, 27, std::nullopt)));
 }
 
+TEST (IOMeter, RepaintsOnlyWhenWhatItDrawsChanged)
+{
+    FedMeter m;
+
+    // Silence at the floor: nothing it draws moves, so no tick repaints.
+    for (int i = 0; i < 20; ++i)
+        m.tick (-60.0f);
+    EXPECT_EQ (m.meter.getRepaintRequests(), 0);
+
+    m.tick (-24.0f);
+    EXPECT_EQ (m.meter.getRepaintRequests(), 1);
+
+    // Held: the same bar, marker and text.
+    m.tick (-24.0f);
+    m.tick (-60.0f);
+    EXPECT_EQ (m.meter.getRepaintRequests(), 1);
+
+    // A rise too small to change the frame still changes the value text.
+    m.tick (-23.9f);
+    EXPECT_EQ (m.meter.getRepaintRequests(), 2);
+
+    // The released bar falls under the held marker: each step that moves it repaints.
+    m.endHold (IOMeter::peakBarChannel);
+    m.tick (-60.0f);
+    EXPECT_EQ (m.meter.getRepaintRequests(), 3);
+
+    // Back to rest, then still again.
+    m.endHold (IOMeter::peakHoldChannel);
+    for (int i = 0; i < 40; ++i)
+        m.tick (-60.0f);
+    ASSERT_FLOAT_EQ (m.meter.channelValue (IOMeter::peakHoldChannel), -60.0f);
+    const int settled = m.meter.getRepaintRequests();
+    m.tick (-60.0f);
+    EXPECT_EQ (m.meter.getRepaintRequests(), settled);
+
+    // The other pair shown: a repaint at once, none after while it stays.
+    m.meter.setDisplayMode (IOMeter::rmsMode);
+    EXPECT_EQ (m.meter.getRepaintRequests(), settled + 1);
+    m.tick (-60.0f);
+    EXPECT_EQ (m.meter.getRepaintRequests(), settled + 1);
+}
+
 TEST (IOMeter, TheValueTextTurnsRedFromMinusThreeDecibels)
 {
     FedMeter m;
