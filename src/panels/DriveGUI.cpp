@@ -85,8 +85,8 @@ void DriveGUI::setPictures (const juce::Image& base, const juce::Image& panel)
 void DriveGUI::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    FilmStrip::draw (g, baseImage, bounds);
-    FilmStrip::draw (g, panelImage, bounds);
+    baseCache.draw (g, baseImage, bounds);
+    panelCache.draw (g, panelImage, bounds);
 }
 
 void DriveGUI::placeIndicator (ExtraComponent& lamp, int engine)

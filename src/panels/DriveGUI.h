@@ -2,6 +2,7 @@
 
 #include "panels/ExtraComponent.h"
 #include "panels/LookedControls.h"
+#include "widgets/ScaledImageCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -61,6 +62,8 @@ private:
     juce::Image panelImage;
     PluginProcessor& processor;
     juce::Image baseImage;
+    // Kept at the page's size, so a repaint over them copies instead of resampling.
+    ScaledImageCache baseCache, panelCache;
 
     EngineColumn columns[numEngines] { { *this, 0 }, { *this, 1 }, { *this, 2 },
                                        { *this, 3 }, { *this, 4 }, { *this, 5 } };

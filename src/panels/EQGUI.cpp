@@ -185,10 +185,10 @@ void EQGUI::changeListenerCallback (juce::ChangeBroadcaster*)
 void EQGUI::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    FilmStrip::draw (g, backgroundImage, bounds);
+    backgroundCache.draw (g, backgroundImage, bounds);
 
     if (processor.chain (0).bypassValue.load() == 0.0f)
-        FilmStrip::draw (g, overlayImage, bounds);
+        overlayCache.draw (g, overlayImage, bounds);
 }
 
 void EQGUI::placeButton (juce::TextButton& button, LAFs::ButtonLAF& look, float artboardY)

@@ -6,6 +6,7 @@
 #include "panels/EQ_SpectrumGUI.h"
 #include "widgets/ButtonLAF.h"
 #include "widgets/MSlider.h"
+#include "widgets/ScaledImageCache.h"
 #include "widgets/SliderLAF.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -68,6 +69,8 @@ private:
 
     juce::Image backgroundImage;
     juce::Image overlayImage;
+    // Kept at the page's size: the views and bars repaint over them many times a second.
+    ScaledImageCache backgroundCache, overlayCache;
     PluginProcessor& processor;
 
 public:

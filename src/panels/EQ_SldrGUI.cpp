@@ -369,7 +369,7 @@ juce::Rectangle<int> EQ_SldrGUI::bandLabelArea (int band) const
 
 void EQ_SldrGUI::paint (juce::Graphics& g)
 {
-    FilmStrip::draw (g, backgroundImage, getLocalBounds().toFloat());
+    backgroundCache.draw (g, backgroundImage, getLocalBounds().toFloat());
 
     g.setColour (juce::Colours::white);
     g.setOpacity (0.9f);

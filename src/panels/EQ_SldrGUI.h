@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/LookedControls.h"
+#include "widgets/ScaledImageCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -89,6 +90,8 @@ private:
     void unlinkBand (int band);
 
     juce::Image backgroundImage;
+    // Kept at the bank's size, so a repaint over it copies instead of resampling.
+    ScaledImageCache backgroundCache;
     PluginProcessor& processor;
 
     LookedSlider<gainLookKind, LAFs::SliderLAF::continuousStrip> gains[numBands];
