@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/AtomicArray.h"
+#include "dsp/realtime/AtomicArray.h"
 #include "dsp/BandFilter.h"
 #include "dsp/ChainSlot.h"
 #include "dsp/DSPHost.h"

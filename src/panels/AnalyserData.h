@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/SingleChannelSampleFifo.h"
+#include "dsp/realtime/SingleChannelSampleFifo.h"
 #include "panels/SpectrumFrameGenerator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

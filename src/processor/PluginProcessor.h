@@ -1,14 +1,14 @@
 #pragma once
 
-#include "dsp/AnalysisSampleRing.h"
+#include "dsp/realtime/AnalysisSampleRing.h"
 #include "dsp/DSPHost.h"
 #include "dsp/IRProcessor.h"
 #include "dsp/OversamplingSection.h"
-#include "dsp/SingleChannelSampleFifo.h"
+#include "dsp/realtime/SingleChannelSampleFifo.h"
 #include "dsp/SmoothedDelayLine.h"
 #include "dsp/SubProcessor.h"
 #include "presets/DefaultPresetStore.h"
-#include "processor/SharedProcessSpec.h"
+#include "dsp/realtime/SharedProcessSpec.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>

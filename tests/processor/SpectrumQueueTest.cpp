@@ -1,4 +1,4 @@
-#include "dsp/SingleChannelSampleFifo.h"
+#include "dsp/realtime/SingleChannelSampleFifo.h"
 
 #include <gtest/gtest.h>
 

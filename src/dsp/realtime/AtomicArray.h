@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstddef>
 
-// A fixed list of values that one thread writes while another reads: every entry is
-// stored and loaded whole. Reads past the end give the fallback value.
+// [any thread, usually the message thread] writes, [audio thread] reads: a fixed list of
+// values, every entry stored and loaded whole. Reads past the end give the fallback value.
 template <typename T, int N>
 class AtomicArray
 {

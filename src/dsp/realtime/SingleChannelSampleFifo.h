@@ -5,8 +5,9 @@
 #include <atomic>
 #include <vector>
 
-// Single-producer, single-consumer queue of fixed-size one-channel blocks between the
-// processor's analysis timer and the spectrum analyser. Every block is allocated by
+// [the processor's analysis timer] writes, [the spectrum analyser] reads, both on the
+// message thread today but safe apart: a single-producer, single-consumer queue of
+// fixed-size one-channel blocks. Every block is allocated by
 // prepare; queuing copies into blocks of the same size and never allocates.
 template <typename BlockType>
 class SingleChannelSampleFifo

@@ -2,7 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// The last preparation as the editor side reads it. A host may call prepareToPlay on a
+// [host's preparing thread] writes, [message thread] reads: the last preparation as the
+// editor side reads it. A host may call prepareToPlay on a
 // thread of its own while the editor's timers read on the message thread, so the three
 // values are written and read together under a spin lock. Never used on the audio
 // thread.

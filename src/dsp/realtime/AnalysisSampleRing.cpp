@@ -1,4 +1,4 @@
-#include "dsp/AnalysisSampleRing.h"
+#include "dsp/realtime/AnalysisSampleRing.h"
 
 void AnalysisSampleRing::prepare (int minimumSamples)
 {

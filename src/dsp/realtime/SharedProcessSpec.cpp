@@ -1,4 +1,4 @@
-#include "processor/SharedProcessSpec.h"
+#include "dsp/realtime/SharedProcessSpec.h"
 
 SharedProcessSpec::SharedProcessSpec (const juce::dsp::ProcessSpec& initial) noexcept : spec (initial) {}
 

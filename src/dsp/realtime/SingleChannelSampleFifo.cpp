@@ -1,4 +1,4 @@
-#include "dsp/SingleChannelSampleFifo.h"
+#include "dsp/realtime/SingleChannelSampleFifo.h"
 
 template <typename BlockType>
 SingleChannelSampleFifo<BlockType>::SingleChannelSampleFifo() : ring ((size_t) ringCapacity + 1)
