@@ -21,6 +21,7 @@
 
 namespace
 {
+using k822test::Precision;
 using k822test::ProcessorTest;
 
 constexpr int hostBlock = 512;
@@ -29,8 +30,6 @@ constexpr int preRoll = 16384;
 constexpr int steadyLength = 4096;
 constexpr int totalLength = preRoll + steadyLength;
 constexpr juce::int64 driftSeed = 822;
-
-enum class Precision { Double, Single };
 
 struct Setting
 {
@@ -161,34 +160,7 @@ std::vector<std::vector<double>> render (const GoldenCase& c, Precision precisio
     p->setRateAndBufferSizeDetails (c.rate, hostBlock);
     p->prepareToPlay (c.rate, hostBlock);
 
-    auto x = signalFor (c);
-    juce::MidiBuffer midi;
-
-    const auto runBlock = [&] (auto sampleTag, int start, int n)
-    {
-        using Sample = decltype (sampleTag);
-        juce::AudioBuffer<Sample> b (c.channels, n);
-        for (int ch = 0; ch < c.channels; ++ch)
-            for (int i = 0; i < n; ++i)
-                b.setSample (ch, i, (Sample) x[(size_t) ch][(size_t) (start + i)]);
-
-        p->processBlock (b, midi);
-
-        for (int ch = 0; ch < c.channels; ++ch)
-            for (int i = 0; i < n; ++i)
-                x[(size_t) ch][(size_t) (start + i)] = (double) b.getSample (ch, i);
-    };
-
-    for (int start = 0; start < totalLength; start += hostBlock)
-    {
-        const int n = juce::jmin (hostBlock, totalLength - start);
-        if (precision == Precision::Double)
-            runBlock (double {}, start, n);
-        else
-            runBlock (float {}, start, n);
-    }
-
-    return x;
+    return k822test::runInBlocks (*p, signalFor (c), hostBlock, precision);
 }
 
 struct Digest

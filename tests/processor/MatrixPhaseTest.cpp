@@ -46,18 +46,7 @@ std::vector<std::vector<double>> render (int mode, double f, bool bothChannels)
         x[1][(size_t) i] = bothChannels ? x[0][(size_t) i] : 0.0;
     }
 
-    juce::MidiBuffer midi;
-    for (int start = 0; start < length; start += block)
-    {
-        const int n = juce::jmin (block, length - start);
-        juce::AudioBuffer<double> b (2, n);
-        for (int c = 0; c < 2; ++c)
-            b.copyFrom (c, 0, x[(size_t) c].data() + start, n);
-        p->processBlock (b, midi);
-        for (int c = 0; c < 2; ++c)
-            std::copy (b.getReadPointer (c), b.getReadPointer (c) + n, x[(size_t) c].begin() + start);
-    }
-    return x;
+    return k822test::runInBlocks (*p, x, block, k822test::Precision::Double);
 }
 
 double db (double gain) { return juce::Decibels::gainToDecibels (gain, -300.0); }
