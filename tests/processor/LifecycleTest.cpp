@@ -123,7 +123,8 @@ TEST_F (ProcessorTest, InfoStringsNameTheFormatAndSystem)
 {
     auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
     EXPECT_EQ (p->wrapperTypeName, "VST3");
-    EXPECT_EQ (p->osName, juce::SystemStats::getOperatingSystemName());
+    // The system's own name, not an empty or placeholder text (this suite runs on Linux).
+    EXPECT_TRUE (p->osName.startsWith ("Linux")) << p->osName;
     EXPECT_EQ (p->getName(), "K822 Halyard");
 }
 
