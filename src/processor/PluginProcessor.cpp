@@ -400,24 +400,6 @@ void PluginProcessor::encodeMidSide (const juce::AudioBuffer<double>& block, juc
     }
 }
 
-void PluginProcessor::encodeMid (juce::AudioBuffer<double>& buffer) noexcept
-{
-    auto* l = buffer.getWritePointer (0);
-    auto* r = buffer.getWritePointer (1);
-
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        l[i] = r[i] = static_cast<double> (static_cast<float> ((l[i] + r[i]) * 0.5));
-}
-
-void PluginProcessor::encodeSide (juce::AudioBuffer<double>& buffer) noexcept
-{
-    auto* l = buffer.getWritePointer (0);
-    auto* r = buffer.getWritePointer (1);
-
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        l[i] = r[i] = (l[i] - r[i]) * 0.5;
-}
-
 void PluginProcessor::decodeMidSide (const juce::AudioBuffer<double>& mid, const juce::AudioBuffer<double>& side,
                                      juce::AudioBuffer<double>& output, int matrixMode, bool solo) noexcept
 {

@@ -122,11 +122,9 @@ public:
     SubProcessor& chain (int index) noexcept { return *subProcessors[(size_t) index]; }
     const SubProcessor& chain (int index) const noexcept { return *subProcessors[(size_t) index]; }
 
-    // The matrix functions, in place on two-channel buffers.
-    static void encodeMid (juce::AudioBuffer<double>& buffer) noexcept;
+    // The matrix functions on two-channel buffers.
     static void encodeMidSide (const juce::AudioBuffer<double>& block, juce::AudioBuffer<double>& mid,
                                juce::AudioBuffer<double>& side) noexcept;
-    static void encodeSide (juce::AudioBuffer<double>& buffer) noexcept;
     static void decodeMidSide (const juce::AudioBuffer<double>& mid, const juce::AudioBuffer<double>& side,
                                juce::AudioBuffer<double>& output, int matrixMode, bool solo) noexcept;
 

@@ -252,9 +252,8 @@ TEST (MatrixFunctions, EncodeAndDecode)
         in.setSample (1, i, right[i]);
     }
 
-    auto mid = in, side = in;
-    PluginProcessor::encodeMid (mid);
-    PluginProcessor::encodeSide (side);
+    juce::AudioBuffer<double> mid (2, 3), side (2, 3);
+    PluginProcessor::encodeMidSide (in, mid, side);
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ (mid.getSample (1, i), (double) (float) ((left[i] + right[i]) * 0.5));
