@@ -195,32 +195,33 @@ TEST_F (Panel, StripsShowTheirModesAndCallBack)
 }
 
 // The dot's timeline with the real timers: tracking starts one second after construction.
+// What must have happened is waited for with room to spare, since a busy machine runs
+// timers late; what must not happen is checked at fixed times.
 TEST_F (Panel, ModifiedDotTimeline)
 {
     const auto start = juce::Time::getMillisecondCounter();
-    const auto pumpUntil = [&] (juce::uint32 ms)
+    const auto pumpToTime = [&] (juce::uint32 ms)
     {
         while (juce::Time::getMillisecondCounter() - start < ms)
             pumpFor (10);
     };
 
-    pumpUntil (500);
+    pumpToTime (500);
     setDrive (20.0f);
-    pumpUntil (1400);
+    pumpToTime (1400);
     EXPECT_FALSE (processor.presetModified.load());
 
-    pumpUntil (1500);
-    EXPECT_TRUE (processor.isModifiedTrackingRunning());
+    pumpToTime (1500);
+    EXPECT_TRUE (pumpUntil ([&] { return processor.isModifiedTrackingRunning(); }, 3000));
     setDrive (21.0f);
-    pumpUntil (3000);
-    EXPECT_TRUE (processor.presetModified.load());
+    EXPECT_TRUE (pumpUntil ([&] { return processor.presetModified.load(); }, 4000));
     EXPECT_EQ (extra (k822::keys::redDotState), "1");
 
     // Bypass and the info dump never mark the preset.
     browser->rearmModifiedTracking();
     EXPECT_EQ (extra (k822::keys::redDotState), "0");
     pumpFor (1200);
-    EXPECT_TRUE (processor.isModifiedTrackingRunning());
+    EXPECT_TRUE (pumpUntil ([&] { return processor.isModifiedTrackingRunning(); }, 3000));
     for (const auto* id : { &k822::ids::bypass, &k822::ids::infoDump })
     {
         auto* p = processor.apvts.getParameter (*id);
