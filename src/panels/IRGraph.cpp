@@ -1,5 +1,6 @@
 #include "panels/IRGraph.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -11,6 +12,12 @@ const juce::String waitingText { "Waiting for input signal..." };
 juce::Font plainFont (float height)
 {
     return juce::Font (juce::Font::getDefaultSansSerifFontName(), height, juce::Font::plain);
+}
+
+// The six level labels: the range ends and its thirds on each side of 0.
+std::array<float, 6> levelLabelValues (float bottom, float top) noexcept
+{
+    return { bottom, bottom / 3.0f, 2.0f * bottom / 3.0f, 2.0f * top / 3.0f, top / 3.0f, top };
 }
 } // namespace
 
@@ -119,7 +126,7 @@ juce::StringArray IRGraph::getLevelLabelTexts() const
     const float bottom = rangeBottom.getCurrentValue();
     juce::StringArray texts;
 
-    for (const float v : { bottom, bottom / 3.0f, 2.0f * bottom / 3.0f, 2.0f * top / 3.0f, top / 3.0f, top })
+    for (const float v : levelLabelValues (bottom, top))
         texts.add (juce::String ((int) v));
 
     return texts;
@@ -135,7 +142,7 @@ void IRGraph::drawLevelLabels (juce::Graphics& g)
     g.setColour (labelColour);
     g.setFont (plainFont (0.05f * (float) getHeight()).withHorizontalScale (0.7f));
 
-    for (const float v : { bottom, bottom / 3.0f, 2.0f * bottom / 3.0f, 2.0f * top / 3.0f, top / 3.0f, top })
+    for (const float v : levelLabelValues (bottom, top))
     {
         const juce::String text ((int) v);
         const int y = (int) (ph - (v - bottom) * 0.94f * ph / (top - bottom)) - 16;
