@@ -62,11 +62,6 @@ EQ_SldrGUI::EQ_SldrGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pr
 
     backgroundImage = FilmStrip::load (BinaryData::_K822_display_EQ_png, BinaryData::_K822_display_EQ_pngSize);
 
-    minQList.clear();
-    maxQList.clear();
-    gainList.clear();
-    linkList.clear();
-
     for (auto& q : qMins)
         registerSlider (q.slider, q.look);
     for (auto& q : qMaxs)
@@ -94,11 +89,6 @@ EQ_SldrGUI::~EQ_SldrGUI()
 {
     processor.stateReplaced.removeChangeListener (this);
     stopTimer (linkPropagationTimer);
-
-    minQList.clear();
-    maxQList.clear();
-    gainList.clear();
-    linkList.clear();
 }
 
 //==============================================================================
