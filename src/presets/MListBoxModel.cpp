@@ -10,11 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-bool isDefaultName (const juce::File& f) { return PresetNames::presetDisplayName (f).equalsIgnoreCase ("Default"); }
-} // namespace
-
 MListBoxModel::MListBoxModel (PresetPaths p) : paths (std::move (p)) {}
 
 int MListBoxModel::getNumRows() { return rows.size(); }
@@ -52,7 +47,7 @@ void MListBoxModel::scanFolder (const juce::File& folder)
         if (f.isSymbolicLink() && ! (f.existsAsFile() && paths.contains (f)))
             continue;
 
-        (isDefaultName (f) ? defaults : rows).add (f);
+        (PresetNames::isDefaultPresetName (f) ? defaults : rows).add (f);
     }
 
     rows = sortRowsByName (rows);

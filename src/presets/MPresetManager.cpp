@@ -14,10 +14,6 @@
 namespace
 {
 const juce::Colour panelBackground { 0xE6000000 };
-const juce::String defaultName { "Default" };
-
-bool isDefaultPreset (const juce::File& f) { return PresetNames::presetDisplayName (f).equalsIgnoreCase (defaultName); }
-
 bool samePathIgnoringCase (const juce::File& a, const juce::File& b)
 {
     return a.getFullPathName().equalsIgnoreCase (b.getFullPathName());
@@ -1095,7 +1091,7 @@ void MPresetManager::confirmRename()
     if (! file.existsAsFile())
         return;
 
-    if (isDefaultPreset (file))
+    if (PresetNames::isDefaultPresetName (file))
     {
         renameNoticeStrip.setMode (WarningInlinePanel::informationMode);
         renameNoticeStrip.showMessage ("Cannot rename the Default Preset!");
@@ -1146,7 +1142,7 @@ void MPresetManager::renameSelected (const juce::String& text)
 
     if (! source.isDirectory())
     {
-        if (isDefaultPreset (source))
+        if (PresetNames::isDefaultPresetName (source))
             return;
 
         const auto target = PresetPaths::presetFileIn (source.getParentDirectory(), name);
@@ -1217,7 +1213,7 @@ void MPresetManager::confirmDelete()
         if (! file.existsAsFile())
             return;
 
-        if (isDefaultPreset (file))
+        if (PresetNames::isDefaultPresetName (file))
         {
             deleteTarget = juce::File();
             deleteStrip.setMode (WarningInlinePanel::informationMode);
@@ -1249,7 +1245,7 @@ void MPresetManager::deleteSelected()
         return;
 
     const bool folder = target.isDirectory();
-    if (! folder && isDefaultPreset (target))
+    if (! folder && PresetNames::isDefaultPresetName (target))
         return;
 
     // The trash first; only when there is none usable, removed for good.
@@ -1313,7 +1309,7 @@ void MPresetManager::cutItem()
 
         if (! file.existsAsFile() || ! paths.contains (file))
             BrowserMessages::warn ("Cut", "Selected preset no longer exists.");
-        else if (isDefaultPreset (file))
+        else if (PresetNames::isDefaultPresetName (file))
             BrowserMessages::warn ("Cut", "Cannot move the Default Preset!");
         else
         {

@@ -26,6 +26,8 @@ juce::String presetDisplayName (const juce::File& file)
     return dot > 0 ? name.substring (0, dot) : name;
 }
 
+bool isDefaultPresetName (const juce::File& file) { return presetDisplayName (file).equalsIgnoreCase ("Default"); }
+
 bool isPresetFile (const juce::File& file)
 {
     const auto name = file.getFileName();

@@ -16,6 +16,9 @@ juce::String makeLegalPresetName (const juce::String& text);
 // character is kept whole.
 juce::String presetDisplayName (const juce::File& file);
 
+// True when the file's shown name is "Default", ignoring case.
+bool isDefaultPresetName (const juce::File& file);
+
 // The preset extension, compared ignoring case.
 bool isPresetFile (const juce::File& file);
 
