@@ -1026,8 +1026,9 @@ void MPresetManager::writeStateToChosenFile (const juce::File& chosen)
         return;
 
     auto target = chosen;
+    const bool mayReplace = target.hasFileExtension (k822::presetFileExtension);
 
-    if (! target.hasFileExtension (k822::presetFileExtension))
+    if (! mayReplace)
     {
         // The chooser confirmed an overwrite of the name typed, never of this one.
         target = target.getSiblingFile (target.getFileName() + k822::presetFileExtension);
@@ -1041,8 +1042,10 @@ void MPresetManager::writeStateToChosenFile (const juce::File& chosen)
 
     const auto bytes = capturedState ({});
 
-    if (bytes.isEmpty() || target.isDirectory()
-        || ! SafeFileWriter::replaceWithData (target, bytes.getData(), bytes.getSize()))
+    // Where no overwrite was confirmed, a file that appears meanwhile is kept.
+    const auto write = mayReplace ? &SafeFileWriter::replaceWithData : &SafeFileWriter::createWithData;
+
+    if (bytes.isEmpty() || target.isDirectory() || ! write (target, bytes.getData(), bytes.getSize()))
     {
         BrowserMessages::warn (juce::translate ("Error whilst saving"),
                                juce::translate ("Couldn't write to the specified file!"));
