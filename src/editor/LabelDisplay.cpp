@@ -297,7 +297,7 @@ void LabelDisplay::timerCallback (int timerID)
     }
     else if (timerID == suspendTimer)
     {
-        // Left running: a later tick only repeats this, and each suspension restarts the count.
+        stopTimer (suspendTimer);
         enabled = true;
         repaint();
     }
