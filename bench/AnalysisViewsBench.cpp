@@ -83,7 +83,7 @@ struct ResponseRig
 
     void set (const juce::String& id, float value)
     {
-        auto* p = processor->apvts.getParameter (id);
+        auto* p = processor->getParameterState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 

@@ -24,7 +24,7 @@ void processorInMatrixMode (benchmark::State& state)
     p->setRateAndBufferSizeDetails (rate, blockSize);
     p->prepareToPlay (rate, blockSize);
 
-    auto* mode = p->apvts.getParameter (k822::ids::matrixMode);
+    auto* mode = p->getParameterState().getParameter (k822::ids::matrixMode);
     mode->setValueNotifyingHost (mode->convertTo0to1 ((float) state.range (0)));
 
     juce::AudioBuffer<double> source (2, blockSize * sourceBlocks), buffer (2, blockSize);

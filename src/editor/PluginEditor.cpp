@@ -254,7 +254,7 @@ void PluginEditor::showAbout()
 void PluginEditor::saveSizeToDefaultPreset (float width, float height)
 {
     // Plain numbers ("1100"), as the rest of the file holds sizes.
-    processor.presetHelper.setDefaultEntries ({ { k822::keys::width, juce::String ((double) width) },
+    processor.getDefaultPresetStore().setDefaultEntries ({ { k822::keys::width, juce::String ((double) width) },
                                                { k822::keys::height, juce::String ((double) height) } },
                                              k822::extraTypeName);
 }

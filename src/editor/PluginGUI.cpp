@@ -45,7 +45,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setUpButton (scaleStepButton, scaleStepPair.look, false);
 
     setUpBox (scaleBox, 2.0f, k822::scaleNames);
-    scaleAttachment = MComboBoxParameterAttachment::create (processor.apvts, k822::ids::scale, scaleBox);
+    scaleAttachment = MComboBoxParameterAttachment::create (processor.getParameterState(), k822::ids::scale, scaleBox);
 
     for (int i : { 6, 2, 3, 5, 4 }) // main out, drive, voicing, voicing sat, eq sat
         setUpSlider (mainKnobs[(size_t) i].knob, mainKnobs[(size_t) i].look);
@@ -58,7 +58,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     {
         setUpButton (matrixStepButton, matrixStepPair.look, false);
         setUpBox (matrixBox, 1.0f, k822::matrixModeNames);
-        matrixAttachment = MComboBoxParameterAttachment::create (processor.apvts, k822::ids::matrixMode, matrixBox);
+        matrixAttachment = MComboBoxParameterAttachment::create (processor.getParameterState(), k822::ids::matrixMode, matrixBox);
         setUpButton (soloButton, soloPair.look, false);
         comboBoxChanged (&matrixBox);
     }
@@ -159,7 +159,7 @@ PluginGUI::~PluginGUI()
 
 void PluginGUI::makeAttachments()
 {
-    auto& state = processor.apvts;
+    auto& state = processor.getParameterState();
     const auto bind = [&] (const juce::String& id, juce::Button& b) {
         if (state.getParameter (id) != nullptr)
             buttonAttachments.push_back (std::make_unique<ButtonAttachment> (state, id, b));

@@ -28,13 +28,13 @@ DriveGUI::DriveGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), proces
         switches[e].toggle.setName (k822::ids::driveEngineActiveIds[e]);
 
     for (int e = 0; e < numEngines; ++e)
-        if (auto* parameter = processor.apvts.getParameter (k822::ids::driveAmountIds[e]))
+        if (auto* parameter = processor.getParameterState().getParameter (k822::ids::driveAmountIds[e]))
             sliderAttachments[(size_t) e] = std::make_unique<juce::SliderParameterAttachment> (
-                *parameter, columns[e].knob, processor.apvts.undoManager);
+                *parameter, columns[e].knob, &processor.getUndoManager());
 
     for (int e = 0; e < numEngines; ++e)
         buttonAttachments[(size_t) e] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-            processor.apvts, k822::ids::driveEngineActiveIds[e], switches[e].toggle);
+            processor.getParameterState(), k822::ids::driveEngineActiveIds[e], switches[e].toggle);
 
     for (auto& column : columns)
         setUpDriveKnob (column.knob, column.knobLook);

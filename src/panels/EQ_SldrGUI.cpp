@@ -44,7 +44,7 @@ EQ_SldrGUI::EQ_SldrGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pr
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    auto& state = processor.apvts;
+    auto& state = processor.getParameterState();
 
     for (int b = 0; b < numBands; ++b)
         sliderAttachments.push_back (std::make_unique<SliderAttachment> (state, k822::bandGainIds[b], gains[b].slider));
@@ -237,7 +237,7 @@ void EQ_SldrGUI::unlinkBand (int band)
     processor.chain (0).bandLink.exchange (band, 0.0f);
 
     // One gesture, so a host records a single edit.
-    if (auto* parameter = processor.apvts.getParameter (k822::bandLinkIds[band]))
+    if (auto* parameter = processor.getParameterState().getParameter (k822::bandLinkIds[band]))
     {
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (0.0f);

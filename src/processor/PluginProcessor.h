@@ -119,6 +119,16 @@ public:
     // Sets wrapperTypeName and osName from the framework.
     void refreshInfoStrings();
 
+    // The parameters and the "EXTRA" settings, and the history every change made
+    // through them goes to.
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return apvts; }
+    const juce::AudioProcessorValueTreeState& getParameterState() const noexcept { return apvts; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+
+    // The Default preset file of this instance's preset folder.
+    DefaultPresetStore& getDefaultPresetStore() noexcept { return presetHelper; }
+    const DefaultPresetStore& getDefaultPresetStore() const noexcept { return presetHelper; }
+
     SubProcessor& chain (int index) noexcept { return *subProcessors[(size_t) index]; }
     const SubProcessor& chain (int index) const noexcept { return *subProcessors[(size_t) index]; }
 
@@ -150,10 +160,13 @@ public:
     // dropped beyond the unit cap.
     static constexpr int undoUnitsToKeep = 20000;
     static constexpr int undoTransactionsToKeep = 20;
+
+private:
     juce::UndoManager undoManager { undoUnitsToKeep, undoTransactionsToKeep };
     juce::AudioProcessorValueTreeState apvts;
     DefaultPresetStore presetHelper;
 
+public:
     IRProcessor irProcessor;
     // The continuous analysis tap: every analysed sample, waiting for the analysis timer.
     AnalysisSampleRing outputAnalysisBuffer;

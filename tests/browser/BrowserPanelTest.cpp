@@ -224,7 +224,7 @@ TEST_F (Panel, ModifiedDotTimeline)
     EXPECT_TRUE (pumpUntil ([&] { return processor.isModifiedTrackingRunning(); }, 3000));
     for (const auto* id : { &k822::ids::bypass, &k822::ids::infoDump })
     {
-        auto* p = processor.apvts.getParameter (*id);
+        auto* p = processor.getParameterState().getParameter (*id);
         p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
     }
     pumpFor (1300);

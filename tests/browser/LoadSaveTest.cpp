@@ -468,10 +468,10 @@ TEST (EditorWiring, ALoadThatMovesTheFlipLeavesTheBandGains)
     auto& browser = editor.mainPage.presetManager;
     const auto set = [&] (const juce::String& id, float value)
     {
-        auto* p = processor.apvts.getParameter (id);
+        auto* p = processor.getParameterState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     };
-    const auto gain = [&] (int band) { return processor.apvts.getRawParameterValue (k822::bandGainIds[band])->load(); };
+    const auto gain = [&] (int band) { return processor.getParameterState().getRawParameterValue (k822::bandGainIds[band])->load(); };
 
     set (k822::bandGainIds[0], 3.0f);
     set (k822::bandGainIds[1], -2.0f);
@@ -487,7 +487,7 @@ TEST (EditorWiring, ALoadThatMovesTheFlipLeavesTheBandGains)
 
     browser.loadPresetFile (file);
     pumpFor (100);
-    EXPECT_EQ (processor.apvts.getRawParameterValue (k822::ids::flipEq)->load(), 1.0f);
+    EXPECT_EQ (processor.getParameterState().getRawParameterValue (k822::ids::flipEq)->load(), 1.0f);
     EXPECT_EQ (gain (0), 3.0f);
     EXPECT_EQ (gain (1), -2.0f);
     EXPECT_FALSE (browser.loadingPreset);

@@ -47,11 +47,11 @@ protected:
         return f;
     }
 
-    float drive() const { return processor.apvts.getRawParameterValue (k822::ids::drive)->load(); }
+    float drive() const { return processor.getParameterState().getRawParameterValue (k822::ids::drive)->load(); }
 
     void setDrive (float value)
     {
-        auto* p = processor.apvts.getParameter (k822::ids::drive);
+        auto* p = processor.getParameterState().getParameter (k822::ids::drive);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 

@@ -9,10 +9,10 @@ class MainPage : public EditorTest
 protected:
     PluginGUI& page() { return editor->mainPage; }
 
-    float plain (const juce::String& id) { return processor->apvts.getRawParameterValue (id)->load(); }
+    float plain (const juce::String& id) { return processor->getParameterState().getRawParameterValue (id)->load(); }
     void setPlain (const juce::String& id, float value)
     {
-        auto* p = processor->apvts.getParameter (id);
+        auto* p = processor->getParameterState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 
@@ -433,7 +433,7 @@ TEST (SwitchedOffControl, SoundsAsItsNeutralValue)
         p->prepareToPlay (48000.0, 512);
         for (int c = 0; c < 2; ++c)
             p->chain (c).seedDriftRandom (822);
-        auto* param = p->apvts.getParameter (k822::ids::drive);
+        auto* param = p->getParameterState().getParameter (k822::ids::drive);
         param->setValueNotifyingHost (param->convertTo0to1 (drive));
         if (switchedOff)
             p->setControlActive (k822::ids::drive, 0);
@@ -449,7 +449,7 @@ TEST (SwitchedOffControl, SoundsAsItsNeutralValue)
             for (int ch = 0; ch < 2; ++ch)
                 out.copyFrom (ch, b * 512, block, ch, 0, 512);
         }
-        EXPECT_NEAR (p->apvts.getRawParameterValue (k822::ids::drive)->load(), drive, 0.01f);
+        EXPECT_NEAR (p->getParameterState().getRawParameterValue (k822::ids::drive)->load(), drive, 0.01f);
         return out;
     };
 

@@ -154,7 +154,7 @@ TEST_F (MainPageTest, TheMetersReadTheInputAndTheOutputOfTheChain)
     makeEditor();
     processor->setRateAndBufferSizeDetails (48000.0, 512);
     processor->prepareToPlay (48000.0, 512);
-    auto* trimOut = processor->apvts.getParameter (k822::ids::trimOut);
+    auto* trimOut = processor->getParameterState().getParameter (k822::ids::trimOut);
     trimOut->setValueNotifyingHost (trimOut->convertTo0to1 (-12.0f));
 
     juce::AudioBuffer<double> block (2, 512);

@@ -3,6 +3,7 @@
 #include "LiveEditor.h"
 
 #include "editor/HelpRules.h"
+#include "presets/PresetPaths.h"
 #include "processor/Identifiers.h"
 
 using namespace k822test;
@@ -14,10 +15,10 @@ class LivePage : public LiveEditor
 protected:
     PluginGUI& page() { return editor->mainPage; }
 
-    float plain (const juce::String& id) { return processor->apvts.getRawParameterValue (id)->load(); }
+    float plain (const juce::String& id) { return processor->getParameterState().getRawParameterValue (id)->load(); }
     void setPlain (const juce::String& id, float value)
     {
-        auto* p = processor->apvts.getParameter (id);
+        auto* p = processor->getParameterState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 
@@ -162,7 +163,7 @@ TEST_F (LivePage, NoHelpWhileSwitchedOffOrJustAfterALoad)
     EXPECT_TRUE (helpShown().isEmpty());
 
     p.helpButton.setToggleState (true, juce::sendNotification);
-    p.presetManager.loadPresetFile (processor->presetHelper.presetRoot.getChildFile ("Default.K822Preset"));
+    p.presetManager.loadPresetFile (PresetPaths().root().getChildFile ("Default.K822Preset"));
     hover (p.flipButton);
     pumpFor (10);
     EXPECT_TRUE (helpShown().isEmpty());

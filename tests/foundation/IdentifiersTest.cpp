@@ -19,7 +19,7 @@ TEST (Identifiers, ParameterIdsAreUniqueAndFollowTheSuffixRules)
         SCOPED_TRACE (id);
         EXPECT_TRUE (seen.insert (id).second);
         EXPECT_TRUE (id.startsWith ("tf_k822_"));
-        auto* p = processor.apvts.getParameter (id);
+        auto* p = processor.getParameterState().getParameter (id);
         ASSERT_NE (p, nullptr);
 
         // Switches end in _btn, choices in _box, continuous values in _sldr; the link
@@ -42,8 +42,8 @@ TEST (Identifiers, ParameterIdsAreUniqueAndFollowTheSuffixRules)
     }
 
     // An id spelled anew elsewhere finds the same parameter: lookup is by text.
-    EXPECT_EQ (processor.apvts.getParameter (juce::String ("tf_k822_") + "eqgain1k" + "_sldr"),
-               processor.apvts.getParameter (k822::bandGainIds[5]));
+    EXPECT_EQ (processor.getParameterState().getParameter (juce::String ("tf_k822_") + "eqgain1k" + "_sldr"),
+               processor.getParameterState().getParameter (k822::bandGainIds[5]));
 }
 
 TEST (Identifiers, SettingKeysAndChoiceLists)

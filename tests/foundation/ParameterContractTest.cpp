@@ -80,7 +80,7 @@ protected:
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<PluginProcessor> processor = std::make_unique<PluginProcessor>();
 
-    juce::RangedAudioParameter* param (const juce::String& id) { return processor->apvts.getParameter (id); }
+    juce::RangedAudioParameter* param (const juce::String& id) { return processor->getParameterState().getParameter (id); }
 };
 } // namespace
 

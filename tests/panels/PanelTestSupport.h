@@ -40,7 +40,7 @@ inline std::unique_ptr<PluginProcessor> settledProcessor()
 
 inline float plainValue (PluginProcessor& p, const juce::String& id)
 {
-    return p.apvts.getRawParameterValue (id)->load();
+    return p.getParameterState().getRawParameterValue (id)->load();
 }
 
 inline juce::MemoryBlock stateOf (PluginProcessor& p)

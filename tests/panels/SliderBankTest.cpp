@@ -33,7 +33,7 @@ double backUp (PluginProcessor& p, const juce::StringArray& keys, int band)
 int extraChildCount (PluginProcessor& p)
 {
     int n = 0;
-    for (const auto& child : p.apvts.state)
+    for (const auto& child : p.getParameterState().state)
         n += child.hasType (k822::extraTypeName) ? 1 : 0;
     return n;
 }

@@ -220,7 +220,7 @@ TEST_F (DefaultPresetTest, SeveralEntriesChangeInOneRewrite)
     writeFile (file, stateBytes ("<K822><EXTRA id=\"tf_k822_width\" value=\"931.0\"/></K822>"));
 
     PluginProcessor p;
-    ASSERT_TRUE (p.presetHelper.setDefaultEntries ({ { k822::keys::width, "1100" }, { k822::keys::height, "578" } },
+    ASSERT_TRUE (p.getDefaultPresetStore().setDefaultEntries ({ { k822::keys::width, "1100" }, { k822::keys::height, "578" } },
                                                    "EXTRA"));
 
     const auto bytes = contentOf (file);
@@ -294,7 +294,7 @@ TEST_F (DefaultPresetTest, RewritePurgesOnlyStaleTemporaryFiles)
 TEST_F (DefaultPresetTest, ListingMatchesTheExtensionInAnyCase)
 {
     PluginProcessor p;
-    auto& store = p.presetHelper;
+    auto& store = p.getDefaultPresetStore();
     writeFile (presetRoot().getChildFile ("A.K822Preset"), namedPreset ("A"));
     writeFile (presetRoot().getChildFile ("b.k822preset"), namedPreset ("B"));
     writeFile (presetRoot().getChildFile ("c.txt"), namedPreset ("C"));

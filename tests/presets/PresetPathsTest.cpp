@@ -26,7 +26,7 @@ TEST (PresetPaths, TheRootLiesBelowDocumentsAndTheStoreUsesIt)
     EXPECT_EQ (paths.favouritesFolder(), paths.root().getChildFile ("FAV"));
     const juce::ScopedJuceInitialiser_GUI framework;
     const PluginProcessor processor;
-    EXPECT_EQ (processor.presetHelper.presetRoot, paths.root());
+    EXPECT_EQ (processor.getDefaultPresetStore().presetRoot, paths.root());
 
     const PresetPaths unknown { juce::File() };
     EXPECT_EQ (PresetPaths::rootBelow (juce::File()), juce::File());

@@ -7,7 +7,7 @@ using k822test::ProcessorTest;
 int countExtra (PluginProcessor& p, const juce::String& key)
 {
     int n = 0;
-    for (const auto& child : p.apvts.state)
+    for (const auto& child : p.getParameterState().state)
         if (child.getType().toString().equalsIgnoreCase ("EXTRA") && child["id"].toString().equalsIgnoreCase (key))
             ++n;
     return n;
@@ -72,7 +72,7 @@ TEST_F (ProcessorTest, DuplicatedKeysAreAllWrittenAndTheFirstIsRead)
     EXPECT_EQ ((int) p.getExtraProperty ("tf_k822_width", "EXTRA"), 1);
     p.setExtraProperty (7, "tf_k822_width", "EXTRA");
     EXPECT_EQ (countExtra (p, "tf_k822_width"), 2);
-    for (const auto& child : p.apvts.state)
+    for (const auto& child : p.getParameterState().state)
     {
         if (child.getType().toString() == "EXTRA")
         {
@@ -81,7 +81,7 @@ TEST_F (ProcessorTest, DuplicatedKeysAreAllWrittenAndTheFirstIsRead)
     }
 
     // The stored child keeps its own spelling.
-    EXPECT_EQ (p.apvts.state.getChildWithProperty ("id", "TF_K822_WIDTH").isValid(), true);
+    EXPECT_EQ (p.getParameterState().state.getChildWithProperty ("id", "TF_K822_WIDTH").isValid(), true);
 }
 
 TEST_F (ProcessorTest, InvalidTreeReadsAsZero)

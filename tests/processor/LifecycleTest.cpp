@@ -207,7 +207,7 @@ TEST_F (ProcessorTest, UndoHistoryStaysBoundedUnderAutomation)
             k822test::setPlain (*p, k822::ids::trimIn, (float) (i % 24) - 12.0f);
             p->getStateInformation (m);
             p->timerCallback (PluginProcessor::analysisTimerId);
-            peak = juce::jmax (peak, (size_t) p->undoManager.getNumberOfUnitsTakenUpByStoredCommands());
+            peak = juce::jmax (peak, (size_t) p->getUndoManager().getNumberOfUnitsTakenUpByStoredCommands());
         }
         return peak;
     };

@@ -104,11 +104,11 @@ TEST_F (ProcessorTest, AHostChangeReachesBothChainsInItsSlotOnly)
                 before[c].push_back (p->chain (c).get (s));
 
         // A value away from the current one, within the range.
-        auto* param = p->apvts.getParameter (id);
+        auto* param = p->getParameterState().getParameter (id);
         ASSERT_NE (param, nullptr);
         const float normalised = param->getValue() < 0.5f ? 1.0f : 0.0f;
         param->setValueNotifyingHost (normalised);
-        const float plain = p->apvts.getRawParameterValue (id)->load();
+        const float plain = p->getParameterState().getRawParameterValue (id)->load();
 
         for (int c = 0; c < 2; ++c)
         {

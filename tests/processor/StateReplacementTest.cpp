@@ -54,7 +54,7 @@ struct WindowProbe : juce::Slider::Listener, juce::ChangeListener
 
 struct AttachedKnob
 {
-    explicit AttachedKnob (PluginProcessor& p) : attachment (p.apvts, k822::bandMinQIds[4], knob) {}
+    explicit AttachedKnob (PluginProcessor& p) : attachment (p.getParameterState(), k822::bandMinQIds[4], knob) {}
 
     juce::Slider knob;
     juce::AudioProcessorValueTreeState::SliderAttachment attachment;
@@ -175,7 +175,7 @@ TEST_P (NonFiniteParameter, TakesTheDefaultAndIsSavedFinite)
 
     p.setStateInformation (bytes.getData(), (int) bytes.getSize());
 
-    const auto value = p.apvts.getRawParameterValue (k822::bandMinQIds[4])->load();
+    const auto value = p.getParameterState().getRawParameterValue (k822::bandMinQIds[4])->load();
     EXPECT_FLOAT_EQ (value, GetParam().expected);
 
     auto xml = juce::AudioProcessor::getXmlFromBinary (stateOf (p).getData(), (int) stateOf (p).getSize());

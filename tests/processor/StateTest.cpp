@@ -64,7 +64,7 @@ TEST_F (ProcessorTest, SavedStateRestoresEveryParameterAndSetting)
     target.setStateInformation (bytes.getData(), (int) bytes.getSize());
 
     for (const auto& id : source.parameterIds)
-        EXPECT_EQ (target.apvts.getRawParameterValue (id)->load(), source.apvts.getRawParameterValue (id)->load()) << id;
+        EXPECT_EQ (target.getParameterState().getRawParameterValue (id)->load(), source.getParameterState().getRawParameterValue (id)->load()) << id;
     EXPECT_EQ ((int) target.getExtraProperty (k822::keys::graphType, k822::extraTypeName), 3);
     EXPECT_EQ (target.getExtraProperty (k822::keys::presetName, k822::extraTypeName).toString(), "Some Preset");
     EXPECT_TRUE (stateOf (target) == bytes);
@@ -92,7 +92,7 @@ TEST_P (StateRefusal, LeavesTheStateAsItWas)
 
     p.setStateInformation (candidate.getData(), (int) candidate.getSize());
     EXPECT_TRUE (stateOf (p) == before);
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue (k822::ids::mainOut)->load(), -6.0f);
+    EXPECT_FLOAT_EQ (p.getParameterState().getRawParameterValue (k822::ids::mainOut)->load(), -6.0f);
 }
 
 juce::MemoryBlock prefix (const juce::MemoryBlock& m, size_t n)
@@ -143,11 +143,11 @@ TEST_F (ProcessorTest, RootTagInOtherLetterCaseIsAccepted)
 
     PluginProcessor p;
     p.setStateInformation (lower.getData(), (int) lower.getSize());
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue (k822::ids::mainOut)->load(), 3.0f);
+    EXPECT_FLOAT_EQ (p.getParameterState().getRawParameterValue (k822::ids::mainOut)->load(), 3.0f);
     EXPECT_EQ ((int) p.getExtraProperty (k822::keys::ioMeterMode, k822::extraTypeName), 5);
     // Saved again, the state carries the plug-in's own root.
     EXPECT_TRUE (xmlOf (stateOf (p)).contains ("<K822>"));
-    EXPECT_EQ (p.apvts.state.getType().toString(), "K822");
+    EXPECT_EQ (p.getParameterState().state.getType().toString(), "K822");
 }
 
 TEST_F (ProcessorTest, ReplacingTheStateDropsSettingsTheNewBytesLack)
@@ -159,6 +159,6 @@ TEST_F (ProcessorTest, ReplacingTheStateDropsSettingsTheNewBytesLack)
     p.setStateInformation (withoutSettings.getData(), (int) withoutSettings.getSize());
     EXPECT_EQ (p.getExtraProperty (k822::keys::tooltip, k822::extraTypeName).toString(), k822::invalidTreeText);
     // A parameter missing from the bytes takes its default.
-    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue (k822::bandMinQIds[0])->load(), 0.24f);
+    EXPECT_FLOAT_EQ (p.getParameterState().getRawParameterValue (k822::bandMinQIds[0])->load(), 0.24f);
 }
 } // namespace

@@ -75,7 +75,7 @@ TEST (ProcessorStress, AudioAutomationTimersMeasurementsAndARePrepare)
                                       k822::ids::scale,  k822::ids::trimIn,     k822::ids::voicing };
         while (! stop.load())
         {
-            if (auto* param = p.apvts.getParameter (ids[r.nextInt (ids.size())]))
+            if (auto* param = p.getParameterState().getParameter (ids[r.nextInt (ids.size())]))
                 param->setValueNotifyingHost (r.nextFloat());
             std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
@@ -245,7 +245,7 @@ TEST (ProcessorStress, StateCallsOnAHostThreadWhileTimersRun)
 
         for (int i = 0; i < 400; ++i)
         {
-            if (auto* param = p.apvts.getParameter (k822::bandGainIds[i % 10]))
+            if (auto* param = p.getParameterState().getParameter (k822::bandGainIds[i % 10]))
                 param->setValueNotifyingHost (r.nextFloat());
             p.getStateInformation (saved);
             if (i % 50 == 49)

@@ -355,18 +355,18 @@ TEST (MComboBoxParameterAttachment, BindsThePluginsScaleAndMatrixChoices)
     fill (scaleBox, k822::scaleNames);
     fill (matrixBox, k822::matrixModeNames);
 
-    auto scale = MComboBoxParameterAttachment::create (processor.apvts, k822::ids::scale, scaleBox);
-    auto matrix = MComboBoxParameterAttachment::create (processor.apvts, k822::ids::matrixMode, matrixBox);
+    auto scale = MComboBoxParameterAttachment::create (processor.getParameterState(), k822::ids::scale, scaleBox);
+    auto matrix = MComboBoxParameterAttachment::create (processor.getParameterState(), k822::ids::matrixMode, matrixBox);
     ASSERT_NE (scale, nullptr);
     ASSERT_NE (matrix, nullptr);
     EXPECT_EQ (scaleBox.getSelectedItemIndex(), 0);
     EXPECT_EQ (matrixBox.getMainButton().getButtonText(), "Stereo");
 
-    auto* matrixParameter = processor.apvts.getParameter (k822::ids::matrixMode);
+    auto* matrixParameter = processor.getParameterState().getParameter (k822::ids::matrixMode);
     matrixBox.setSelectedItemIndex (4);
     ASSERT_TRUE (pumpUntil ([&] { return matrixParameter->getCurrentValueAsText() == "Side"; }, 500));
 
-    auto* scaleParameter = processor.apvts.getParameter (k822::ids::scale);
+    auto* scaleParameter = processor.getParameterState().getParameter (k822::ids::scale);
     scaleParameter->setValueNotifyingHost (scaleParameter->convertTo0to1 (6.0f));
     EXPECT_EQ (scaleBox.getMainButton().getButtonText(), "A");
 }

@@ -120,7 +120,7 @@ public:
 
 void setPlain (PluginProcessor& processor, const juce::String& id, float value)
 {
-    if (auto* parameter = processor.apvts.getParameter (id))
+    if (auto* parameter = processor.getParameterState().getParameter (id))
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
