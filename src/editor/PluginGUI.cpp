@@ -100,8 +100,8 @@ PluginGUI::PluginGUI (PluginProcessor& p)
 
     setUpButton (abButton, abPair.look, false);
     setUpButton (copyButton, copyPair.look, false);
-    abButton.setToggleState (processor.activeStateSlot != 0, juce::dontSendNotification);
-    copyPair.look.setStateImage (processor.activeStateSlot != 0);
+    abButton.setToggleState (processor.getActiveStateSlot() != 0, juce::dontSendNotification);
+    copyPair.look.setStateImage (processor.getActiveStateSlot() != 0);
 
     setUpButton (sizeButton, sizePair.look, false);
 
@@ -350,7 +350,7 @@ void PluginGUI::abClicked()
 
     auto& keep = toB ? processor.stateSlotA : processor.stateSlotB;
     auto& recall = toB ? processor.stateSlotB : processor.stateSlotA;
-    processor.activeStateSlot = toB ? 1 : 0;
+    processor.setActiveStateSlot (toB ? 1 : 0);
     processor.getStateInformation (keep);
 
     // An empty slot is refused, so the first switch keeps the settings, which become B's.

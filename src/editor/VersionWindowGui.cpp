@@ -66,7 +66,7 @@ juce::String VersionWindowGui::composeText (const juce::String& version, const j
 
 juce::String VersionWindowGui::getText() const
 {
-    return composeText (versionText, buildDate, buildYear, processor.wrapperTypeName, processor.osName);
+    return composeText (versionText, buildDate, buildYear, processor.getWrapperTypeName(), processor.getOsName());
 }
 
 void VersionWindowGui::paint (juce::Graphics& g)

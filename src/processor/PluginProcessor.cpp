@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "dsp/VoicingStage.h"
 #include "presets/ExtraSettings.h"
 #include "presets/PresetPaths.h"
 
@@ -873,7 +874,8 @@ Layout PluginProcessor::createParameterLayout()
         addFloatParameter (layout, k822::bandMaxQIds[b], "Q" + juce::String (b + 1) + " Max",
                            k822::parameterDefaultMaxQ[b], 0.1f, 2.0f, 0.01f, 1.0f, false, plain0, parseF);
 
-    addFloatParameter (layout, ids::voicing, "Voicing", 0.0f, voicingMin, voicingMax, 0.1f, 1.0f, false, decibels1, parseF);
+    addFloatParameter (layout, ids::voicing, "Voicing", 0.0f, VoicingStage::voicingMin, VoicingStage::voicingMax,
+                       0.1f, 1.0f, false, decibels1, parseF);
     addFloatParameter (layout, ids::voicingSat, "Voicing Sat", 0.0f, 0.0f, 100.0f, 0.1f, 1.0f, false, percent1, parseF);
     addFloatParameter (layout, ids::eqSat, "Eq Sat", 0.0f, 0.0f, 100.0f, 0.1f, 1.0f, false, percent1, parseF);
     addFloatParameter (layout, ids::linkMin, "Link Min", 0.0f, 0.1f, 2.0f, 0.0001f, 1.0f, false, plain0, parseF);

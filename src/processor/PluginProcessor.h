@@ -138,23 +138,39 @@ public:
     static void decodeMidSide (const juce::AudioBuffer<double>& mid, const juce::AudioBuffer<double>& side,
                                juce::AudioBuffer<double>& output, int matrixMode, bool solo) noexcept;
 
+    // The format this instance runs in ("VST3", "AAX", ...) and the system's name, as
+    // refreshInfoStrings last read them.
+    const juce::String& getWrapperTypeName() const noexcept { return wrapperTypeName; }
+    const juce::String& getOsName() const noexcept { return osName; }
+
+    // Every parameter id in creation order.
+    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
+
+    // The A/B compare: 0 while slot A is active, 1 for slot B. Message thread.
+    int getActiveStateSlot() const noexcept { return activeStateSlot; }
+    void setActiveStateSlot (int slot) noexcept { activeStateSlot = slot != 0 ? 1 : 0; }
+
     //==========================================================================
+private:
     stk::DSPHost dspHost;
     std::array<std::unique_ptr<SubProcessor>, 2> subProcessors;
 
     juce::String wrapperTypeName;
     juce::String osName;
 
+public:
     std::atomic<bool> stateChanged { false };
     std::atomic<bool> editorRefreshPending { false };
     // The last preparation, for the editor side: read it whole (load or conversion to
     // juce::dsp::ProcessSpec), since a host may prepare on another thread meanwhile.
     SharedProcessSpec processSpec { { 44100.0, 512, 2 } };
     juce::MemoryBlock stateSlotB, stateSlotA;
+
+private:
     int activeStateSlot = 0;
     juce::StringArray parameterIds;
-    float voicingMin = -6.0f;
-    float voicingMax = 6.0f;
+
+public:
 
     // Bounded history: a new transaction starts every second, and old transactions are
     // dropped beyond the unit cap.
@@ -173,7 +189,11 @@ public:
     SingleChannelSampleFifo<juce::AudioBuffer<float>> spectrumOutputFifo;
 
     std::atomic<bool> isPlaying { false };
+
+private:
     juce::AudioBuffer<double> midBuffer, sideBuffer;
+
+public:
     std::atomic<bool> presetModified { false };
 
 private:

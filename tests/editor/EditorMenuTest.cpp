@@ -74,11 +74,10 @@ TEST_F (EditorTest, AboutRefreshesTheInfoAndShowsAtTheNextTick)
     makeEditor();
     editor->timerCallback (PluginEditor::overlayTimerId);
     EXPECT_FALSE (editor->aboutOverlay.isVisible());
-    processor->wrapperTypeName = "stale";
 
     editor->handleMenuResult (PluginEditor::aboutItem);
-    EXPECT_EQ (processor->wrapperTypeName, "VST3");
-    EXPECT_EQ (processor->osName, juce::SystemStats::getOperatingSystemName());
+    EXPECT_EQ (processor->getWrapperTypeName(), "VST3");
+    EXPECT_EQ (processor->getOsName(), juce::SystemStats::getOperatingSystemName());
     EXPECT_EQ (editor->aboutOverlay.showing, 1);
     EXPECT_FALSE (editor->aboutOverlay.isVisible());
     EXPECT_EQ (editor->getAboutSnapshot().getBounds(), editor->getLocalBounds());
@@ -181,7 +180,7 @@ TEST_F (EditorTest, OverlayShowsTheBuildAndTheProcessorsFormat)
     editor->handleMenuResult (PluginEditor::aboutItem);
     auto& overlay = editor->aboutOverlay;
     EXPECT_EQ (overlay.buildYear, overlay.buildDate.getLastCharacters (4));
-    EXPECT_TRUE (overlay.getText().endsWith ("VST3 plug-in for " + processor->osName.substring (0, 7)));
+    EXPECT_TRUE (overlay.getText().endsWith ("VST3 plug-in for " + processor->getOsName().substring (0, 7)));
     EXPECT_EQ (overlay.linkButton.getButtonText(), juce::URL (K822_COMPANY_WEBSITE).getDomain());
     EXPECT_EQ (overlay.linkButton.getURL().toString (false), "https://" + juce::URL (K822_COMPANY_WEBSITE).getDomain() + "/");
 }

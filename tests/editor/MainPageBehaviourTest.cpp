@@ -145,7 +145,7 @@ TEST_F (MainPage, EachBoundControlMovesExactlyItsParameter)
     for (const auto& row : rows)
     {
         std::map<juce::String, float> before;
-        for (const auto& id : processor->parameterIds)
+        for (const auto& id : processor->getParameterIds())
             before[id] = plain (id);
 
         if (auto* s = dynamic_cast<juce::Slider*> (row.control))
@@ -153,7 +153,7 @@ TEST_F (MainPage, EachBoundControlMovesExactlyItsParameter)
         else if (auto* b = dynamic_cast<juce::Button*> (row.control))
             b->setToggleState (row.value != 0.0f, juce::sendNotification);
 
-        for (const auto& id : processor->parameterIds)
+        for (const auto& id : processor->getParameterIds())
         {
             // Bypass also moves power, which is bound to nothing.
             if (id == row.id)
@@ -280,7 +280,7 @@ TEST_F (MainPage, AToBToABringsBackEverySetting)
 
     // The first switch keeps the settings, which become B's.
     p.abButton.setToggleState (true, juce::sendNotification);
-    EXPECT_EQ (processor->activeStateSlot, 1);
+    EXPECT_EQ (processor->getActiveStateSlot(), 1);
     EXPECT_EQ (plain (k822::ids::drive), 25.0f);
     EXPECT_EQ (p.presetManager.presetLoadedPending, 1);
 
@@ -288,7 +288,7 @@ TEST_F (MainPage, AToBToABringsBackEverySetting)
     processor->setExtraProperty ("B", k822::keys::presetName, "EXTRA");
 
     p.abButton.setToggleState (false, juce::sendNotification);
-    EXPECT_EQ (processor->activeStateSlot, 0);
+    EXPECT_EQ (processor->getActiveStateSlot(), 0);
     EXPECT_EQ (plain (k822::ids::drive), 25.0f);
     EXPECT_EQ (p.presetManager.getPresetNameText(), "A");
 

@@ -14,7 +14,7 @@ TEST (Identifiers, ParameterIdsAreUniqueAndFollowTheSuffixRules)
     PluginProcessor processor;
     std::set<juce::String> seen;
 
-    for (const auto& id : processor.parameterIds)
+    for (const auto& id : processor.getParameterIds())
     {
         SCOPED_TRACE (id);
         EXPECT_TRUE (seen.insert (id).second);
@@ -38,7 +38,7 @@ TEST (Identifiers, ParameterIdsAreUniqueAndFollowTheSuffixRules)
     {
         ASSERT_EQ (list->size(), 10);
         for (const auto& id : *list)
-            EXPECT_TRUE (processor.parameterIds.contains (id)) << id;
+            EXPECT_TRUE (processor.getParameterIds().contains (id)) << id;
     }
 
     // An id spelled anew elsewhere finds the same parameter: lookup is by text.

@@ -90,7 +90,7 @@ TEST_F (ParameterContract, HostSeesAllParametersInTableOrderWithExactNamesRanges
     const auto& hostParams = processor->getParameters();
     ASSERT_EQ (rows.size(), 81u);
     ASSERT_EQ (hostParams.size(), 81);
-    ASSERT_EQ (processor->parameterIds.size(), 81);
+    ASSERT_EQ (processor->getParameterIds().size(), 81);
 
     for (int i = 0; i < 81; ++i)
     {
@@ -99,7 +99,7 @@ TEST_F (ParameterContract, HostSeesAllParametersInTableOrderWithExactNamesRanges
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (hostParams[i]);
         ASSERT_NE (p, nullptr);
         EXPECT_EQ (p->getParameterID(), row.id);
-        EXPECT_EQ (processor->parameterIds[i], row.id);
+        EXPECT_EQ (processor->getParameterIds()[i], row.id);
         EXPECT_EQ (p->getVersionHint(), 1);
         // Names are compared byte for byte ("Trim OUT " keeps its blank).
         EXPECT_EQ (p->getName (100).toStdString(), row.name.toStdString());

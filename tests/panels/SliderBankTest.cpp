@@ -457,7 +457,7 @@ TEST_P (BankRestore, LoadedStateStandsAsSaved)
     EXPECT_FALSE (bank.isLinkPropagationWindowOpen()) << c.what << ": stopped when the replacement settled";
     pumpFor (window + 40);
 
-    for (const auto& id : reference.parameterIds)
+    for (const auto& id : reference.getParameterIds())
         EXPECT_EQ (plainValue (*processor, id), plainValue (reference, id)) << c.what << ": " << id;
     EXPECT_EQ (extraChildCount (*processor), extraChildCount (reference)) << c.what;
     EXPECT_EQ (savedWithoutTimestamps (*processor), savedWithoutTimestamps (reference)) << c.what;
@@ -506,7 +506,7 @@ TEST_P (UnusableBackUp, LeavesTheKnobAsItIs)
 
     EXPECT_NEAR (plainValue (*processor, k822::bandMinQIds[0]), 0.45, 1e-6);
     EXPECT_NEAR (plainValue (*processor, k822::bandMaxQIds[0]), 1.35, 1e-6);
-    for (const auto& id : processor->parameterIds)
+    for (const auto& id : processor->getParameterIds())
         EXPECT_TRUE (std::isfinite (plainValue (*processor, id))) << id;
 }
 

@@ -51,7 +51,7 @@ TEST_F (ProcessorTest, Vst3InstanceCreatesAndLoadsTheDefaultPreset)
     ASSERT_FALSE (defaultPresetFile().exists());
     auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
 
-    EXPECT_EQ (p->wrapperTypeName, "VST3");
+    EXPECT_EQ (p->getWrapperTypeName(), "VST3");
     EXPECT_TRUE (defaultPresetFile().existsAsFile());
     EXPECT_EQ (p->getExtraProperty (k822::keys::presetName, "EXTRA").toString(), "Default");
     EXPECT_EQ ((double) p->getExtraProperty (k822::keys::width, "EXTRA"), 931.0);
@@ -89,7 +89,7 @@ TEST_F (ProcessorTest, AaxInstanceLeavesTheDefaultToTheEditor)
 {
     auto p = makeAs (juce::AudioProcessor::wrapperType_AAX);
 
-    EXPECT_EQ (p->wrapperTypeName, "AAX");
+    EXPECT_EQ (p->getWrapperTypeName(), "AAX");
     EXPECT_FALSE (defaultPresetFile().exists());
     EXPECT_EQ (p->getExtraProperty (k822::keys::presetName, "EXTRA").toString(), k822::invalidTreeText);
     EXPECT_TRUE (p->editorShouldLoadDefaultPreset());
@@ -122,9 +122,9 @@ TEST_F (ProcessorTest, AaxStateWithoutSettingsIsNotOverwrittenByTheDefault)
 TEST_F (ProcessorTest, InfoStringsNameTheFormatAndSystem)
 {
     auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
-    EXPECT_EQ (p->wrapperTypeName, "VST3");
+    EXPECT_EQ (p->getWrapperTypeName(), "VST3");
     // The system's own name, not an empty or placeholder text (this suite runs on Linux).
-    EXPECT_TRUE (p->osName.startsWith ("Linux")) << p->osName;
+    EXPECT_TRUE (p->getOsName().startsWith ("Linux")) << p->getOsName();
     EXPECT_EQ (p->getName(), "K822 Halyard");
 }
 

@@ -48,7 +48,7 @@ TEST_F (ProcessorTest, EveryParameterResolvesToExactlyItsOwnSlot)
     std::map<std::string, juce::String> owners;
     juce::StringArray unread;
 
-    for (const auto& id : p.parameterIds)
+    for (const auto& id : p.getParameterIds())
     {
         const auto slot = k822::chainSlotFor (id);
         if (slot.setting == ChainSetting::none)
@@ -95,7 +95,7 @@ TEST_F (ProcessorTest, AHostChangeReachesBothChainsInItsSlotOnly)
     auto p = k822test::makePrepared();
     const auto slots = everySlot();
 
-    for (const auto& id : p->parameterIds)
+    for (const auto& id : p->getParameterIds())
     {
         const auto slot = k822::chainSlotFor (id);
         std::vector<float> before[2];

@@ -63,7 +63,7 @@ TEST_F (ProcessorTest, SavedStateRestoresEveryParameterAndSetting)
     PluginProcessor target;
     target.setStateInformation (bytes.getData(), (int) bytes.getSize());
 
-    for (const auto& id : source.parameterIds)
+    for (const auto& id : source.getParameterIds())
         EXPECT_EQ (target.getParameterState().getRawParameterValue (id)->load(), source.getParameterState().getRawParameterValue (id)->load()) << id;
     EXPECT_EQ ((int) target.getExtraProperty (k822::keys::graphType, k822::extraTypeName), 3);
     EXPECT_EQ (target.getExtraProperty (k822::keys::presetName, k822::extraTypeName).toString(), "Some Preset");
