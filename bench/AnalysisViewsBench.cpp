@@ -8,6 +8,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "BenchHome.h"
+#include "support/Noise.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +23,7 @@ void queueBlocks (Queue& q, int blocks)
 {
     static const auto noise = [] {
         juce::AudioBuffer<float> b (1, Queue::preparedBlockSize);
-        juce::Random r (3);
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            b.setSample (0, i, r.nextFloat() - 0.5f);
-        return b;
+        return k822test::Noise (3, 0.5).fill (b);
     }();
 
     for (int i = 0; i < blocks; ++i)

@@ -9,7 +9,7 @@
 
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
-#include "widgets_x11/XServerPreparation.h"
+#include "support/XServerPreparation.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -3,14 +3,11 @@
 // own), and keys reach the focused child through the window's peer.
 #include "browser/PanelFixture.h"
 #include "widgets_x11/LiveWindow.h"
-#include "widgets_x11/XServerPreparation.h"
 
 using namespace k822test;
 
 namespace
 {
-[[maybe_unused]] auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XServerEnvironment());
-
 class LiveBrowser : public PanelFixture
 {
 protected:

@@ -3,6 +3,7 @@
 #include "dsp/SubProcessor.h"
 #include "processor/ParameterSlots.h"
 #include "processor/Identifiers.h"
+#include "support/Noise.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -50,12 +51,8 @@ struct ChainRig
 
 inline juce::AudioBuffer<double> makeNoise (int channels, int samples, juce::int64 seed, double level = 0.25)
 {
-    juce::Random random (seed);
     juce::AudioBuffer<double> buffer (channels, samples);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, level * (2.0 * random.nextDouble() - 1.0));
-    return buffer;
+    return k822test::Noise (seed, level).fill (buffer);
 }
 
 inline juce::AudioBuffer<double> makeSine (int channels, int samples, double frequency, double rate, double level = 0.5)

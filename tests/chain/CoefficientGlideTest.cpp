@@ -3,6 +3,7 @@
 // once it is closer than the minimum, then the sample passes the biquad.
 
 #include "dsp/SmoothedIIRFilter.h"
+#include "support/Noise.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -65,13 +66,13 @@ TEST_P (CoefficientGlide, MatchesThePlainPerSampleRule)
         p->minimum = left.smoothers[0].minimum;
     }
 
-    juce::Random random (17);
+    k822test::Noise noise (17, 0.5);
     constexpr int length = 3 * 8192;
     std::vector<double> l (length), r (length);
     for (int i = 0; i < length; ++i)
     {
-        l[(size_t) i] = 0.5 * (2.0 * random.nextDouble() - 1.0);
-        r[(size_t) i] = 0.5 * (2.0 * random.nextDouble() - 1.0);
+        l[(size_t) i] = noise.next();
+        r[(size_t) i] = noise.next();
     }
     auto expectedL = l, expectedR = r;
 

@@ -3,12 +3,6 @@
 
 using namespace k822test;
 
-namespace
-{
-[[maybe_unused]] auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XServerEnvironment());
-
-} // namespace
-
 TEST_F (LiveEditor, TheSettingsClickOpensTheMenu)
 {
     const int windowsBefore = juce::Desktop::getInstance().getNumComponents();

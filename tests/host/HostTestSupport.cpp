@@ -1,26 +1,10 @@
 #include "HostTestSupport.h"
 
 #include "SignalStats.h"
+#include "support/Noise.h"
 
 namespace k822hosttest
 {
-namespace
-{
-// The framework lives for the whole test program and the test thread is its message
-// thread, as VST3 wants for loading, state and set-up calls.
-class FrameworkEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { framework = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { framework.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> framework;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new FrameworkEnvironment());
-} // namespace
-
 juce::File builtBundle()
 {
     return juce::File (K822_BUILT_BUNDLE);
@@ -37,13 +21,7 @@ std::unique_ptr<k822host::PluginHost> loadBuiltPlugin()
 juce::AudioBuffer<float> noise (int channels, int samples, float peak)
 {
     juce::AudioBuffer<float> buffer (channels, samples);
-    juce::Random random (822);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, peak * (2.0f * random.nextFloat() - 1.0f));
-
-    return buffer;
+    return k822test::Noise (822, peak).fill (buffer);
 }
 
 std::unique_ptr<juce::XmlElement> stateTree (const juce::MemoryBlock& componentState)

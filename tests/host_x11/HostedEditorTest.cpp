@@ -1,15 +1,8 @@
 #include "HostTestSupport.h"
 #include "XWindows.h"
-#include "widgets_x11/XServerPreparation.h"
 
 namespace
 {
-// Before the framework opens its display: a bare X server lacks the window-manager atoms.
-[[maybe_unused]] const bool atomsCreated = [] {
-    k822test::createWindowManagerAtoms();
-    return true;
-}();
-
 void pumpFor (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

@@ -85,10 +85,10 @@ constexpr int blockLength = Queue::preparedBlockSize;
 
 std::vector<float> noiseStream (int length, int seed)
 {
-    juce::Random r (seed);
+    k822test::Noise noise (seed, 0.5);
     std::vector<float> s ((size_t) length);
     for (auto& v : s)
-        v = r.nextFloat() - 0.5f;
+        v = (float) noise.next();
     return s;
 }
 

@@ -10,8 +10,6 @@ using namespace k822test;
 
 namespace
 {
-[[maybe_unused]] auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XServerEnvironment());
-
 constexpr int pageWidth = 1284, pageHeight = 612;
 
 // A page at double size in its own window, painted once so the looks attach.

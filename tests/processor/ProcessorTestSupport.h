@@ -2,6 +2,7 @@
 
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
+#include "support/Noise.h"
 
 #include <gtest/gtest.h>
 
@@ -86,17 +87,6 @@ inline Signal runInBlocks (PluginProcessor& p, const Signal& input, int block, P
     }
 
     return output;
-}
-
-// Deterministic noise, one vector per channel.
-inline std::vector<std::vector<double>> noise (int channels, int length, int seed, double level = 0.25)
-{
-    juce::Random r (seed);
-    std::vector<std::vector<double>> out ((size_t) channels, std::vector<double> ((size_t) length));
-    for (auto& ch : out)
-        for (auto& s : ch)
-            s = level * (2.0 * r.nextDouble() - 1.0);
-    return out;
 }
 
 // A play head that reports a fixed transport state.

@@ -11,18 +11,6 @@
 // Helpers shared by the headless widget tests and the ones run in an X server.
 namespace k822test
 {
-// The framework's GUI side for the whole test program (message manager, desktop,
-// image cache), so cached images live as long as the program.
-class GuiEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { gui.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-};
-
 // A strip whose frame i is filled with a colour that names i, so one pixel read tells
 // which frame was drawn. Frame colours are opaque; index 0 is not black.
 inline juce::Colour frameColour (int index)

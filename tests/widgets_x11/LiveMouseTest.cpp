@@ -15,8 +15,6 @@ using namespace k822test;
 
 namespace
 {
-[[maybe_unused]] auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment (new XServerEnvironment());
-
 const auto overlayColour = juce::Colour (0xFF10F010);
 
 using Window = LiveWindow;

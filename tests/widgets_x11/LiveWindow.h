@@ -1,20 +1,9 @@
 #pragma once
 
 #include "widgets/WidgetTestUtils.h"
-#include "widgets_x11/XServerPreparation.h"
 
 namespace k822test
 {
-// The framework's GUI side for a test program that opens real windows in a bare X server.
-struct XServerEnvironment : GuiEnvironment
-{
-    void SetUp() override
-    {
-        createWindowManagerAtoms();
-        GuiEnvironment::SetUp();
-    }
-};
-
 // A window on the desktop, away from where the X server's own pointer rests.
 struct LiveWindow
 {
