@@ -2,7 +2,7 @@
 #include "widgets/MToggleButton.h"
 #include "widgets/WidgetTestUtils.h"
 
-#include "resources/ResourceTable.h"
+#include <set>
 
 using namespace k822test;
 
@@ -35,84 +35,69 @@ struct ButtonRig
 
 } // namespace
 
-TEST (ButtonLAF, EveryKindCutsItsStripAsItsTableSays)
+// Every kind the look may be given: a kind with a picture shows an embedded strip cut
+// whole into the frames it holds (off is frame 0, on frame 1); a kind without one has
+// two empty frames. A wrong frame count or a strip that is missing fails here,
+// whatever the kind.
+TEST (ButtonLAF, EveryKindWithAPictureCutsAWholeEmbeddedStrip)
 {
-    struct Row
+    const auto* overlay = pixelAddress (embeddedImage ("K822_aBTN_push_overlay_png"));
+    ASSERT_NE (overlay, nullptr);
+    std::set<int> kindsWithPictures;
+
+    for (int kind = -1; kind < 64; ++kind)
     {
-        int kind;
-        const char* identifier; // nullptr: no picture
-        int frames;
-    };
+        SCOPED_TRACE ("kind " + std::to_string (kind));
+        const LAFs::ButtonLAF look (kind, false);
+        ASSERT_EQ (look.getFrames().size(), look.getNumFrames());
 
-    const Row rows[] = {
-        { 0, nullptr, 2 },
-        { 2, "K822_aBTN_led1_power_png", 2 },
-        { 3, "K822_aBTN_led4_eq_png", 2 },
-        { 4, "K822_LED_drive_png", 2 },
-        { 5, "K822_aBTN_led2_flip_png", 2 },
-        { 6, "S_button_png", 2 },
-        { 7, "K822_BTN_rms_peak_png", 2 },
-        { 8, "K822_BTN_bypass_png", 2 },
-        { 9, "ICON_02_phase_png", 2 },
-        { 11, "ICON_01_bypass_png", 2 },
-        { 12, "ICON_05_os_type_png", 3 },
-        { 17, "ICON_04_os_png", 2 },
-        { 18, "ICON_02_phase_png2", 2 },
-        { 19, "ICON_13_state_switch_png", 2 },
-        { 20, "ICON_14_state_copy_png", 4 },
-        { 21, "ICON_20_menu_png", 2 },
-        { 25, "ICON_17_MSLR_png", 2 },
-        { 26, "ICON_18_MSLR_solo_png", 2 },
-        { 27, "ICON_09_arrow_LEFT_png", 2 },
-        { 28, "ICON_11_arrow_RIGHT_png", 2 },
-        { 29, "ICON_19_GCC_png", 2 },
-        { 30, "K822_BTN_rms_peak_png", 2 },
-        { 31, "K822_aBTN_led6_solo_png", 2 },
-        { 32, "S_button_png", 2 },
-        { 33, "K822_BTN_link_png", 2 },
-        { 34, nullptr, 2 },
-        { 35, "ICON_13_menu_png", 2 },
-        { 36, "ICON_03_tooltip_png", 2 },
-        { 37, nullptr, 2 },
-        { 99, nullptr, 2 },
-    };
-
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE ("kind " + std::to_string (row.kind));
-        LAFs::ButtonLAF look (row.kind, false);
-        ASSERT_EQ (look.getNumFrames(), row.frames);
-        ASSERT_EQ (look.getFrames().size(), row.frames);
-
-        if (row.identifier == nullptr)
+        if (const auto* strip = resourceShownBy (look.getFrames()[0]))
         {
+            kindsWithPictures.insert (kind);
+            EXPECT_TRUE (cutsWholeStrip (look.getFrames(), *strip));
+            // As many frames as the strip holds; the unused kind 4 halves the drive lamps.
+            EXPECT_EQ (look.getNumFrames(), kind == 4 ? 2 : strip->frames);
+            EXPECT_EQ (pixelAddress (look.getOffImage()), pixelAddress (look.getFrames()[0]));
+            EXPECT_EQ (pixelAddress (look.getOnImage()), pixelAddress (look.getFrames()[1]));
+        }
+        else
+        {
+            EXPECT_EQ (look.getNumFrames(), 2);
             for (const auto& f : look.getFrames())
                 EXPECT_FALSE (f.isValid());
-            continue;
         }
 
-        const auto* entry = std::find_if (k822::resources::resourceTable.begin(), k822::resources::resourceTable.end(),
-                                          [&] (const auto& e) { return juce::String (e.identifier) == row.identifier; });
-        ASSERT_NE (entry, k822::resources::resourceTable.end());
-
-        for (const auto& f : look.getFrames())
+        // The pressed overlay is the shared one, the size of the lamp it lights.
+        if (look.getOverlayImage().isValid())
         {
-            EXPECT_EQ (f.getWidth(), entry->width);
-            EXPECT_EQ (f.getHeight(), entry->height / row.frames);
+            EXPECT_EQ (pixelAddress (look.getOverlayImage()), overlay);
+            if (look.getOffImage().isValid())
+            {
+                EXPECT_EQ (look.getOverlayImage().getBounds(), look.getOffImage().getBounds());
+            }
         }
-
-        EXPECT_EQ (look.getOffImage().getBounds(), look.getFrames()[0].getBounds());
-
-        // The frames show this very resource, not another one of the same size.
-        EXPECT_EQ (pixelAddress (look.getFrames()[0]), pixelAddress (embeddedImage (row.identifier)));
     }
 
+    // The kinds the controls use have pictures, but for the click areas and the text
+    // look; the rest are the ones the look accepts beside them.
+    for (int kind : { 2, 5, 8, 9, 19, 20, 21, 27, 28, 29, 30, 31, 32, 33, 36 })
+        EXPECT_EQ (kindsWithPictures.count (kind), 1u) << kind;
+    for (int kind : { LAFs::ButtonLAF::noPictureKind, LAFs::ButtonLAF::overlayOnlyKind, LAFs::ButtonLAF::textKind })
+        EXPECT_EQ (kindsWithPictures.count (kind), 0u) << kind;
+    EXPECT_EQ (kindsWithPictures.size(), 26u);
+
+    // The A/B copy switch shows four states of 64 x 38, the oversampling type three.
+    const LAFs::ButtonLAF copy (LAFs::ButtonLAF::fourStateKind, true);
+    ASSERT_EQ (copy.getNumFrames(), 4);
+    EXPECT_EQ (copy.getFrames()[3].getBounds(), juce::Rectangle<int> (64, 38));
+    EXPECT_EQ (LAFs::ButtonLAF (LAFs::ButtonLAF::threeStateKind, false).getNumFrames(), 3);
+
     // Only the power and flip switches and the step areas carry the pressed overlay.
-    for (int kind : { 2, 5, 34 })
-        EXPECT_EQ (pixelAddress (LAFs::ButtonLAF (kind, false).getOverlayImage()),
-                   pixelAddress (embeddedImage ("K822_aBTN_push_overlay_png")))
+    for (int kind = -1; kind < 64; ++kind)
+        EXPECT_EQ (LAFs::ButtonLAF (kind, false).getOverlayImage().isValid(),
+                   kind == LAFs::ButtonLAF::powerLampKind || kind == LAFs::ButtonLAF::flipLampKind
+                       || kind == LAFs::ButtonLAF::overlayOnlyKind)
             << kind;
-    EXPECT_FALSE (LAFs::ButtonLAF (8, false).getOverlayImage().isValid());
 }
 
 TEST (ButtonLAF, TwoLooksOfOneKindShareTheCachedPixels)

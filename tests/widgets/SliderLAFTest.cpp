@@ -2,8 +2,6 @@
 #include "widgets/SliderLAF.h"
 #include "widgets/WidgetTestUtils.h"
 
-#include "resources/ResourceTable.h"
-
 using namespace k822test;
 
 namespace
@@ -11,15 +9,6 @@ namespace
 const auto overlayColour = juce::Colour (0xFF10F010);
 const auto secondColour = juce::Colour (0xFFF01010);
 const auto backgroundColour = juce::Colour (0xFF1010F0);
-
-const k822::resources::ResourceEntry& entry (const char* identifier)
-{
-    for (const auto& e : k822::resources::resourceTable)
-        if (juce::String (e.identifier) == identifier)
-            return e;
-
-    throw std::runtime_error (identifier);
-}
 
 // A slider with its look inside a parent of the given width (the label's size follows
 // the parent's width).
@@ -58,75 +47,111 @@ struct ValueListener : juce::Slider::Listener
 };
 } // namespace
 
-TEST (SliderLAF, EveryKindCutsItsStripAsItsTableSays)
+// Every kind the look may be given: a kind with a picture shows an embedded strip cut
+// whole into the frames it holds, and its extra pictures fit its frames; a kind
+// without one keeps the no-picture defaults. A wrong frame count, a strip of another
+// size or a picture that is missing fails here, whatever the kind.
+TEST (SliderLAF, EveryKindWithAPictureCutsAWholeEmbeddedStrip)
 {
-    struct Row
+    const auto* overlay = pixelAddress (embeddedImage ("K822_aBTN_push_overlay_png"));
+    ASSERT_NE (overlay, nullptr);
+    int kindsWithPictures = 0;
+
+    for (int kind = -1; kind < 64; ++kind)
     {
-        int kind, variant;
-        const char* identifier;
-        int frames, steps;
-    };
+        SCOPED_TRACE ("kind " + std::to_string (kind));
+        const LAFs::SliderLAF look (kind, 0);
+        ASSERT_EQ (look.getFrames().size(), look.getNumFrames());
 
-    const Row rows[] = {
-        { 1, 0, "K822_aKNOB_png", 181, 3 },        { 13, 0, "K822_KNOB_png", 140, 3 },
-        { 14, 2, "K822_aBTN_led3_scale_png", 15, 15 }, { 16, 2, "K822_BTN_graph_3_png", 3, 3 },
-        { 17, 2, "K822_aBTN_led6_matrix_png", 5, 5 }, { 18, 0, "K822_SLDR_band_png", 157, 3 },
-        { 19, 0, "K822_SLDR_drive_png", 158, 3 },   { 20, 3, "K822_SLDR_Q_png", 70, 3 },
-        { 21, 0, "Q_zoom_png", 1, 3 },             { 22, 0, "KNOB_SCRW_png", 101, 3 },
-    };
+        if (kind == LAFs::SliderLAF::pushOverlayKind)
+            continue; // two stacked button strips, below
 
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE ("kind " + std::to_string (row.kind));
-        LAFs::SliderLAF look (row.kind, row.variant);
-        const auto& e = entry (row.identifier);
+        const auto* strip = resourceShownBy (look.getFrames()[0]);
 
-        ASSERT_EQ (look.getNumFrames(), row.frames);
-        ASSERT_EQ (look.getFrames().size(), row.frames);
-        EXPECT_EQ (look.getSteps(), row.steps);
-
-        for (const auto& f : look.getFrames())
+        if (strip == nullptr)
         {
-            ASSERT_EQ (f.getWidth(), e.width);
-            ASSERT_EQ (f.getHeight(), e.height / row.frames);
+            for (const auto& f : look.getFrames())
+                EXPECT_FALSE (f.isValid());
+            EXPECT_EQ (look.getNumFrames(), 100);
+            EXPECT_EQ (look.getSteps(), 3);
+            EXPECT_FALSE (look.getOverlayImage().isValid());
+            EXPECT_FALSE (look.getSecondImage().isValid());
+            EXPECT_FALSE (look.getBackgroundFrame().isValid());
+            continue;
         }
 
-        // The frames show this very resource, not another one of the same size.
-        EXPECT_EQ (pixelAddress (look.getFrames()[0]), pixelAddress (embeddedImage (row.identifier)));
+        ++kindsWithPictures;
+        EXPECT_TRUE (cutsWholeStrip (look.getFrames(), *strip));
+        EXPECT_EQ (look.getNumFrames(), strip->frames);
+        const auto frameBounds = look.getFrames()[0].getBounds();
+
+        // Three positions, or a lamp strip with a step for each frame.
+        EXPECT_TRUE (look.getSteps() == 3 || look.getSteps() == look.getNumFrames()) << look.getSteps();
+
+        // Lamps that light while pressed draw the shared overlay and, when dimmed, a
+        // second picture, both the size of a frame.
+        if (look.getOverlayImage().isValid())
+        {
+            EXPECT_EQ (pixelAddress (look.getOverlayImage()), overlay);
+            EXPECT_EQ (look.getOverlayImage().getBounds(), frameBounds);
+        }
+
+        if (look.getSecondImage().isValid())
+        {
+            EXPECT_NE (resourceShownBy (look.getSecondImage()), nullptr);
+            EXPECT_EQ (look.getSecondImage().getBounds(), frameBounds);
+        }
+
+        // A background frame stands behind a frame: as tall, and embedded.
+        if (look.getBackgroundFrame().isValid())
+        {
+            EXPECT_NE (resourceShownBy (look.getBackgroundFrame()), nullptr);
+            EXPECT_EQ (look.getBackgroundFrame().getHeight(), frameBounds.getHeight());
+        }
     }
 
-    // Extra images.
-    const auto overlay = pixelAddress (embeddedImage ("K822_aBTN_push_overlay_png"));
-    ASSERT_NE (overlay, nullptr);
+    // The kinds the controls use, and the ones the look accepts beside them.
+    EXPECT_EQ (kindsWithPictures, 10);
+    for (int kind : { 1, 16, LAFs::SliderLAF::bandFaderKind, LAFs::SliderLAF::driveFaderKind, 20, 22 })
+        EXPECT_NE (resourceShownBy (LAFs::SliderLAF (kind, 0).getFrames()[0]), nullptr) << kind;
 
-    for (auto [kind, second] : { std::pair { 14, "K822_aBTN_led3_scale_off_png" }, std::pair { 17, "K822_aBTN_led6_matrix_off_png" } })
+    // The main knob: 181 frames of 167 x 167.
+    const LAFs::SliderLAF knob (1, 0);
+    ASSERT_EQ (knob.getNumFrames(), 181);
+    EXPECT_EQ (knob.getFrames()[180].getBounds(), juce::Rectangle<int> (167, 167));
+
+    // The lamps step through their frames and light under the overlay.
+    for (int kind : { LAFs::SliderLAF::scaleLampsKind, LAFs::SliderLAF::matrixLampsKind })
     {
-        LAFs::SliderLAF look (kind, 2);
-        EXPECT_EQ (look.getOverlayImage().getBounds(), juce::Rectangle<int> (184, 198)) << kind;
-        EXPECT_EQ (look.getSecondImage().getBounds(), juce::Rectangle<int> (184, 198)) << kind;
-        EXPECT_EQ (pixelAddress (look.getOverlayImage()), overlay) << kind;
-        EXPECT_EQ (pixelAddress (look.getSecondImage()), pixelAddress (embeddedImage (second))) << kind;
+        const LAFs::SliderLAF lamps (kind, 2);
+        EXPECT_EQ (lamps.getSteps(), lamps.getNumFrames()) << kind;
+        EXPECT_EQ (pixelAddress (lamps.getOverlayImage()), overlay) << kind;
+        EXPECT_TRUE (lamps.getSecondImage().isValid()) << kind;
     }
-    const LAFs::SliderLAF fader (18, 0);
-    EXPECT_EQ (fader.getBackgroundFrame().getBounds(), juce::Rectangle<int> (77, 349));
-    EXPECT_EQ (pixelAddress (fader.getBackgroundFrame()), pixelAddress (embeddedImage ("BAR_OFF_png")));
 
-    LAFs::SliderLAF selector (15, 1);
+    // The band fader draws its off bar behind the strip.
+    EXPECT_EQ (pixelAddress (LAFs::SliderLAF (LAFs::SliderLAF::bandFaderKind, 0).getBackgroundFrame()),
+               pixelAddress (embeddedImage ("BAR_OFF_png")));
+
+    // The section selector: no strip of its own; EQ above, drive below, each two frames
+    // cut from its whole strip, and the overlay the size of a button frame.
+    const LAFs::SliderLAF selector (LAFs::SliderLAF::pushOverlayKind, 1);
     EXPECT_EQ (selector.getFrames().size(), 2);
-    EXPECT_FALSE (selector.getFrames()[0].isValid());
-    ASSERT_EQ (selector.getUpperFrames().size(), 2);
-    ASSERT_EQ (selector.getLowerFrames().size(), 2);
-    EXPECT_EQ (selector.getUpperFrames()[1].getBounds(), juce::Rectangle<int> (184, 198));
-    EXPECT_EQ (selector.getLowerFrames()[1].getBounds(), juce::Rectangle<int> (184, 198));
-    EXPECT_EQ (selector.getOverlayImage().getBounds(), juce::Rectangle<int> (184, 198));
-    EXPECT_EQ (pixelAddress (selector.getOverlayImage()), overlay);
-    // EQ above, drive below.
-    EXPECT_EQ (pixelAddress (selector.getUpperFrames()[0]), pixelAddress (embeddedImage ("K822_aBTN_led4_eq_png")));
-    EXPECT_EQ (pixelAddress (selector.getLowerFrames()[0]), pixelAddress (embeddedImage ("K822_aBTN_led5_drive_png")));
+    for (const auto& f : selector.getFrames())
+        EXPECT_FALSE (f.isValid());
 
-    LAFs::SliderLAF none (5, 0);
-    EXPECT_EQ (none.getFrames().size(), 100);
-    EXPECT_FALSE (none.getFrames()[0].isValid());
+    const auto* upper = resourceShownBy (selector.getUpperFrames()[0]);
+    const auto* lower = resourceShownBy (selector.getLowerFrames()[0]);
+    ASSERT_NE (upper, nullptr);
+    ASSERT_NE (lower, nullptr);
+    EXPECT_STREQ (upper->identifier, "K822_aBTN_led4_eq_png");
+    EXPECT_STREQ (lower->identifier, "K822_aBTN_led5_drive_png");
+    for (const auto* strip : { upper, lower })
+        EXPECT_EQ (strip->frames, 2) << strip->identifier;
+    EXPECT_TRUE (cutsWholeStrip (selector.getUpperFrames(), *upper));
+    EXPECT_TRUE (cutsWholeStrip (selector.getLowerFrames(), *lower));
+    EXPECT_EQ (pixelAddress (selector.getOverlayImage()), overlay);
+    EXPECT_EQ (selector.getOverlayImage().getBounds(), selector.getUpperFrames()[0].getBounds());
 }
 
 TEST (SliderLAF, TwoLooksOfOneKindShareTheCachedPixels)

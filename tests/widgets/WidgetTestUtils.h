@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "BinaryData.h"
+#include "resources/ResourceTable.h"
 
 #include <functional>
 #include <optional>
@@ -61,6 +62,56 @@ inline juce::Image embeddedImage (const char* identifier)
     int size = 0;
     const auto* data = BinaryData::getNamedResource (identifier, size);
     return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+}
+
+// The embedded picture whose pixels the image shows from its first row on (a whole
+// picture, or frame 0 of a strip), or nullptr when it shows none.
+inline const k822::resources::ResourceEntry* resourceShownBy (const juce::Image& image)
+{
+    const auto* address = pixelAddress (image);
+    if (address == nullptr)
+        return nullptr;
+
+    for (const auto& e : k822::resources::resourceTable)
+        if (! e.isFont() && e.width == image.getWidth() && pixelAddress (embeddedImage (e.identifier)) == address)
+            return &e;
+
+    return nullptr;
+}
+
+// Whether the frames are the picture's whole strip cut in order: its height a whole
+// number of non-empty frames, frame i a view of the strip's rows from i frame heights
+// down.
+inline ::testing::AssertionResult cutsWholeStrip (const juce::Array<juce::Image>& frames,
+                                                  const k822::resources::ResourceEntry& entry)
+{
+    const int count = frames.size();
+    if (count <= 0 || entry.height % count != 0 || entry.height / count <= 0)
+        return ::testing::AssertionFailure() << entry.identifier << ": a height of " << entry.height
+                                             << " is no whole number of " << count << " frames";
+
+    const int frameHeight = entry.height / count;
+    const auto strip = embeddedImage (entry.identifier);
+    if (strip.getWidth() != entry.width || strip.getHeight() != entry.height)
+        return ::testing::AssertionFailure() << entry.identifier << " is embedded at " << strip.getWidth() << " x "
+                                             << strip.getHeight();
+
+    const juce::Image::BitmapData rows (strip, juce::Image::BitmapData::readOnly);
+
+    for (int i = 0; i < frames.size(); ++i)
+    {
+        const auto& frame = frames.getReference (i);
+
+        if (frame.getWidth() != entry.width || frame.getHeight() != frameHeight)
+            return ::testing::AssertionFailure() << "frame " << i << " of " << entry.identifier << " is "
+                                                 << frame.getWidth() << " x " << frame.getHeight();
+
+        if (pixelAddress (frame) != rows.getLinePointer (i * frameHeight))
+            return ::testing::AssertionFailure() << "frame " << i << " of " << entry.identifier
+                                                 << " does not start at its own rows";
+    }
+
+    return ::testing::AssertionSuccess();
 }
 
 // What the component paints (with its children) on a transparent image of its size.
