@@ -63,6 +63,10 @@ TEST (Lamp, EmbeddedStripGivesFrameSizedViewsAndPassesClicks)
     ASSERT_EQ (lamp.getFrames().size(), lampFrames);
     EXPECT_EQ (lamp.getFrames()[0].getBounds(), juce::Rectangle<int> (0, 0, 111, 77));
     EXPECT_EQ (pixelAddress (lamp.getFrames()[0]), pixelAddress (embeddedImage ("K822_LED_drive_png")));
+    const auto* strip = resourceShownBy (lamp.getFrames()[0]);
+    ASSERT_NE (strip, nullptr);
+    EXPECT_EQ (strip->frames, lampFrames);
+    EXPECT_TRUE (cutsWholeStrip (lamp.getFrames(), *strip));
     EXPECT_FALSE (lamp.isOpaque());
 
     bool selfClicks = true, childClicks = false;

@@ -86,11 +86,16 @@ TEST (IOMeter, StartsAtTheFloorPollingEvery50ms)
 
     ASSERT_EQ (m.meter.getBarFrames().size(), 28);
     ASSERT_EQ (m.meter.getHoldFrames().size(), 28);
-    for (int i = 0; i < 28; ++i)
+    for (const auto* frames : { &m.meter.getBarFrames(), &m.meter.getHoldFrames() })
     {
-        EXPECT_EQ (m.meter.getBarFrames()[i].getBounds(), juce::Rectangle<int> (0, 0, 50, 349));
-        EXPECT_EQ (m.meter.getHoldFrames()[i].getBounds(), juce::Rectangle<int> (0, 0, 50, 349));
+        EXPECT_EQ (frames->getReference (27).getBounds(), juce::Rectangle<int> (0, 0, 50, 349));
+        // Views onto an embedded strip of exactly these frames, cut whole in order.
+        const auto* strip = resourceShownBy (frames->getFirst());
+        ASSERT_NE (strip, nullptr);
+        EXPECT_EQ (strip->frames, 28) << strip->identifier;
+        EXPECT_TRUE (cutsWholeStrip (*frames, *strip));
     }
+    EXPECT_NE (pixelAddress (m.meter.getBarFrames()[0]), pixelAddress (m.meter.getHoldFrames()[0]));
 }
 
 TEST (IOMeter, EachChannelHoldsThenFallsAtItsOwnPace)

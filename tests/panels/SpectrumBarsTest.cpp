@@ -121,15 +121,14 @@ TEST (SpectrumBar, EachBandCutsItsOwnStripAndOtherNumbersDrawNothing)
     for (int band = 1; band <= 10; ++band)
     {
         EQBarMeter meter ([] { return 0.0f; }, band);
-        const auto strip = k822test::embeddedImage (("K822_BAR_EQ" + juce::String (band).paddedLeft ('0', 2) + "_png").toRawUTF8());
-        ASSERT_TRUE (strip.isValid());
         ASSERT_EQ (meter.getFrames().size(), 28);
         EXPECT_EQ (meter.getFrames()[27].getBounds(), juce::Rectangle<int> (0, 0, 77, 349)) << band;
-        // Frame i is a view onto rows trunc(i * 349) of the cached strip.
-        const juce::Image::BitmapData pixels (strip, juce::Image::BitmapData::readOnly);
-        EXPECT_EQ (k822test::pixelAddress (meter.getFrames()[0]), k822test::pixelAddress (strip)) << band;
-        EXPECT_EQ ((const juce::uint8*) k822test::pixelAddress (meter.getFrames()[27]),
-                   (const juce::uint8*) k822test::pixelAddress (strip) + 27 * 349 * pixels.lineStride) << band;
+        // The frames are views onto the band's own cached strip, cut whole in order.
+        const auto* strip = k822test::resourceShownBy (meter.getFrames()[0]);
+        ASSERT_NE (strip, nullptr) << band;
+        EXPECT_EQ (juce::String (strip->identifier), "K822_BAR_EQ" + juce::String (band).paddedLeft ('0', 2) + "_png");
+        EXPECT_EQ (strip->frames, 28) << band;
+        EXPECT_TRUE (k822test::cutsWholeStrip (meter.getFrames(), *strip)) << band;
         EXPECT_FALSE (meter.isOpaque());
         bool self = true, children = false;
         meter.getInterceptsMouseClicks (self, children);
