@@ -1,12 +1,13 @@
 #pragma once
 
-// The hot saturation loops are built for AVX-512, for AVX2 and for the baseline, and the
-// loader picks one for the machine. Contraction into fused multiply-adds is switched off:
+// The hot saturation loops are built for AVX-512 (with its 32 registers at every width,
+// which the four-lane filter loops need), for AVX2 and for the baseline, and the loader
+// picks one for the machine. Contraction into fused multiply-adds is switched off:
 // every build then rounds each operation the same way, so the output does not depend on
 // the machine it runs on.
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && ! defined(__SANITIZE_THREAD__)
  #define K822_VECTOR_CLONES \
-     __attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off")))
+     __attribute__ ((target_clones ("arch=x86-64-v4", "avx2", "default"), optimize ("fp-contract=off")))
 #else
  #define K822_VECTOR_CLONES
 #endif
