@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -145,10 +146,184 @@ K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, int numSamples, const IO& io
 
 // Bands 1 to 7 run as one series; more filters at once would run out of registers.
 constexpr int maximumSeries = 7;
+// The longest series that runs as a wave.
+constexpr int maximumWave = 7;
+constexpr int minimumWaveStretch = 32;
+
+using k822lanes::Quad;
+
+// The four-lane helpers below are inlined into this file's loops, never called across it.
+#if defined(__GNUC__)
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// A series of channel-pair filters run as a wave: filter k works on sample t - k at step
+// t, so the filters of one step are independent and two of them share a four-lane
+// register (unit u holds filters 2u and 2u + 1). Each filter still takes its own samples
+// in order, with one glide step before each, so every lane computes what the plain
+// series computes. At the block's start and end the filters outside the wave keep their
+// state and coefficients. An odd count leaves the last unit's upper half an idle
+// pass-through whose output is never read.
+template <int units, bool glide, bool linked>
+struct Wave
+{
+    static constexpr int perFilter = linked ? 4 : 5;
+
+    Quad applied[units][perFilter], target[units][perFilter];
+    Quad s0[units], s1[units], y[units];
+    Quad step;
+
+    static K822_ALWAYS_INLINE Quad joinLanes (Pair low, Pair high) noexcept { return k822lanes::join (low, high); }
+
+    K822_ALWAYS_INLINE void load (const Biquad<Pair>* f, int count) noexcept
+    {
+        constexpr int order[5] = { 0, 1, 2, 4, 3 };
+        const Biquad<Pair> idle { { k822lanes::both (1.0), {}, {}, {}, {} }, { k822lanes::both (1.0), {}, {}, {}, {} },
+                                  {}, {}, {}, {} };
+        for (int u = 0; u < units; ++u)
+        {
+            const auto& a = f[2 * u];
+            const auto& b = 2 * u + 1 < count ? f[2 * u + 1] : idle;
+            for (int c = 0; c < perFilter; ++c)
+            {
+                applied[u][c] = joinLanes (a.applied[order[c]], b.applied[order[c]]);
+                target[u][c] = joinLanes (a.target[order[c]], b.target[order[c]]);
+            }
+            s0[u] = joinLanes (a.s0, b.s0);
+            s1[u] = joinLanes (a.s1, b.s1);
+            y[u] = Quad {};
+        }
+        const double st = f[0].step[0];
+        step = Quad { st, st, st, st };
+    }
+
+    K822_ALWAYS_INLINE void save (Biquad<Pair>* f, int count) const noexcept
+    {
+        constexpr int order[5] = { 0, 1, 2, 4, 3 };
+        for (int k = 0; k < count; ++k)
+        {
+            const int u = k / 2;
+            const auto half = [k] (Quad q) { return k % 2 == 0 ? k822lanes::lowPair (q) : k822lanes::highPair (q); };
+            for (int c = 0; c < perFilter; ++c)
+                f[k].applied[order[c]] = half (applied[u][c]);
+            if constexpr (linked)
+                f[k].applied[3] = f[k].applied[1];
+            f[k].s0 = half (s0[u]);
+            f[k].s1 = half (s1[u]);
+        }
+    }
+
+    // One step of every filter; `x` enters filter 0.
+    K822_ALWAYS_INLINE void run (Pair x) noexcept
+    {
+        Quad in[units];
+        in[0] = joinLanes (x, k822lanes::lowPair (y[0]));
+        for (int u = 1; u < units; ++u)
+            in[u] = joinLanes (k822lanes::highPair (y[u - 1]), k822lanes::lowPair (y[u]));
+
+        for (int u = 0; u < units; ++u)
+        {
+            if constexpr (glide)
+                for (int c = 0; c < perFilter; ++c)
+                    applied[u][c] = applied[u][c] + (target[u][c] - applied[u][c]) * step;
+
+            const Quad b0 = applied[u][0], b1 = applied[u][1], b2 = applied[u][2], a2 = applied[u][3];
+            const Quad a1 = linked ? b1 : applied[u][4];
+            const Quad v = in[u];
+            const Quad out = b0 * v + s0[u];
+            s0[u] = b1 * v - a1 * out + s1[u];
+            s1[u] = b2 * v - a2 * out;
+            y[u] = out;
+        }
+    }
+
+    // The same step with only filters first..last (inclusive) moving.
+    K822_ALWAYS_INLINE void runPartly (Pair x, int first, int last) noexcept
+    {
+        Quad keptApplied[units][perFilter], keptS0[units], keptS1[units], keptY[units];
+        for (int u = 0; u < units; ++u)
+        {
+            for (int c = 0; c < perFilter; ++c)
+                keptApplied[u][c] = applied[u][c];
+            keptS0[u] = s0[u], keptS1[u] = s1[u], keptY[u] = y[u];
+        }
+        run (x);
+
+        for (int u = 0; u < units; ++u)
+            for (int h = 0; h < 2; ++h)
+            {
+                const int k = 2 * u + h;
+                if (k >= first && k <= last)
+                    continue;
+                for (int l = 2 * h; l < 2 * h + 2; ++l)
+                {
+                    for (int c = 0; c < perFilter; ++c)
+                        applied[u][c][l] = keptApplied[u][c][l];
+                    s0[u][l] = keptS0[u][l];
+                    s1[u][l] = keptS1[u][l];
+                    y[u][l] = keptY[u][l];
+                }
+            }
+    }
+
+    K822_ALWAYS_INLINE Pair output (int count) const noexcept
+    {
+        const Quad last = y[(count - 1) / 2];
+        return (count - 1) % 2 == 0 ? k822lanes::lowPair (last) : k822lanes::highPair (last);
+    }
+};
+
+template <int count, bool glide, bool linked>
+K822_ALWAYS_INLINE void runWave (Biquad<Pair>* f, int numSamples, const PairIO& io) noexcept
+{
+    constexpr int units = (count + 1) / 2;
+    Wave<units, glide, linked> wave;
+    wave.load (f, count);
+
+    const int steps = numSamples + count - 1;
+    const auto partly = [&] (int t) {
+        wave.runPartly (t < numSamples ? io.load (t) : Pair {}, juce::jmax (0, t - numSamples + 1),
+                        juce::jmin (t, count - 1));
+        if (t >= count - 1)
+            io.store (t - (count - 1), wave.output (count));
+    };
+
+    // Filling: filter k joins at step k.
+    for (int t = 0; t < juce::jmin (count - 1, steps); ++t)
+        partly (t);
+
+    // Every filter busy.
+    for (int t = count - 1; t < numSamples; ++t)
+    {
+        wave.run (io.load (t));
+        io.store (t - (count - 1), wave.output (count));
+    }
+
+    // Draining: filter k leaves after step numSamples - 1 + k.
+    for (int t = juce::jmax (count - 1, numSamples); t < steps; ++t)
+        partly (t);
+
+    wave.save (f, count);
+}
 
 template <int count, typename Lane, typename IO>
 K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, Glide mode, bool linked, int numSamples, const IO& io) noexcept
 {
+    if constexpr (std::is_same_v<Lane, Pair> && count >= 2 && count <= maximumWave)
+    {
+        // Short stretches would spend most of their steps filling and draining the wave.
+        if (mode != Glide::checked && numSamples >= minimumWaveStretch)
+        {
+            if (mode == Glide::none)
+                runWave<count, false, false> (f, numSamples, io);
+            else if (linked)
+                runWave<count, true, true> (f, numSamples, io);
+            else
+                runWave<count, true, false> (f, numSamples, io);
+            return;
+        }
+    }
+
     switch (mode)
     {
         case Glide::none: runSeries<count, Glide::none, false> (f, numSamples, io); break;

@@ -213,28 +213,60 @@ TEST (BandFilter, StatesSnapToZeroAndRecoverFromNonFiniteInput)
     }
 }
 
-TEST (BandFilter, SeriesGivesTheSameSamplesAsBandAfterBand)
+struct SeriesCase
+{
+    int bands;
+    int blockSize;
+    bool unlinked; // one band with b1 != a1, as no peaking design gives
+};
+
+class BandSeries : public ::testing::TestWithParam<SeriesCase>
+{
+};
+
+TEST_P (BandSeries, GivesTheSameSamplesAsBandAfterBand)
 {
     // Mixed bands: flat ones, gliding ones, and re-tunes between blocks so snaps land
-    // inside blocks.
+    // inside blocks; a long block in the middle lets every glide land.
+    const auto param = GetParam();
     const double rate = 96000.0;
     std::vector<BandFilter> fused, single;
     const float gains[] = { 1.0f, 4.0f, 0.2f, 1.0f, 1.7f };
-    for (int b = 0; b < 5; ++b)
+    for (int b = 0; b < param.bands; ++b)
     {
-        auto band = tunedBand (rate, 500.0f * (float) (b + 1), 0.3f + 0.1f * (float) b, 0.0f);
-        band.gain = { gains[b], gains[b] == 1.0f ? 1.0f : gains[b] * 1.001f };
+        auto band = tunedBand (rate, 500.0f * (float) (b + 1), 0.3f + 0.1f * (float) (b % 5), 0.0f);
+        const float g = gains[b % 5];
+        band.gain = { g, g == 1.0f ? 1.0f : g * 1.001f };
         band.recompute();
+        if (param.unlinked && b == 1)
+            for (auto& f : band.filters)
+                f.setCoefficients (0.2, 0.4, 0.2, 1.0, -0.5, 0.25);
         fused.push_back (band);
         single.push_back (band);
     }
 
     juce::Random random (77);
-    for (int block = 0; block < 40; ++block)
+    int seed = 100;
+    const auto runBlock = [&] (int length) {
+        auto a = makeNoise (2, length, seed++);
+        auto b = a;
+        juce::dsp::AudioBlock<double> view (a);
+        std::vector<BandFilter*> bands;
+        for (auto& band : fused)
+            bands.push_back (&band);
+        BandFilter::processSeries (bands.data(), param.bands, view);
+
+        for (auto& band : single)
+            band.process (b);
+
+        return chaintest::bitIdentical (a, b);
+    };
+
+    for (int block = 0; block < 60; ++block)
     {
         if (block % 7 == 3)
         {
-            const int b = random.nextInt (5);
+            const int b = random.nextInt (param.bands);
             for (auto* set : { &fused, &single })
             {
                 (*set)[(size_t) b].q[1] *= 1.0015f;
@@ -242,21 +274,10 @@ TEST (BandFilter, SeriesGivesTheSameSamplesAsBandAfterBand)
             }
         }
 
-        auto a = makeNoise (2, 512, 100 + block);
-        auto b = a;
-        juce::dsp::AudioBlock<double> view (a);
-        BandFilter* bands[5];
-        for (int k = 0; k < 5; ++k)
-            bands[k] = &fused[(size_t) k];
-        BandFilter::processSeries (bands, 5, view);
-
-        for (auto& band : single)
-            band.process (b);
-
-        ASSERT_TRUE (chaintest::bitIdentical (a, b)) << "block " << block;
+        ASSERT_TRUE (runBlock (block == 30 ? 40000 : param.blockSize)) << "block " << block;
     }
 
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < param.bands; ++k)
         for (int c = 0; c < 2; ++c)
         {
             EXPECT_EQ (fused[(size_t) k].filters[(size_t) c].state, single[(size_t) k].filters[(size_t) c].state);
@@ -265,6 +286,14 @@ TEST (BandFilter, SeriesGivesTheSameSamplesAsBandAfterBand)
                            single[(size_t) k].filters[(size_t) c].smoothers[(size_t) s].current);
         }
 }
+
+INSTANTIATE_TEST_SUITE_P (Cases, BandSeries,
+                          ::testing::Values (SeriesCase { 5, 512, false }, SeriesCase { 2, 512, false },
+                                             SeriesCase { 3, 40, false }, SeriesCase { 4, 1, false },
+                                             SeriesCase { 6, 5, false }, SeriesCase { 7, 512, false },
+                                             SeriesCase { 7, 33, false }, SeriesCase { 10, 512, false },
+                                             SeriesCase { 16, 64, false }, SeriesCase { 3, 512, true },
+                                             SeriesCase { 7, 100, true }));
 
 TEST (BandFilter, FlatBandPassesExactlyWhileItsCoefficientsGlide)
 {
