@@ -129,9 +129,9 @@ void tapMemory (benchmark::State& state)
     PluginProcessor processor;
     processor.prepareToPlay ((double) state.range (0), 512);
     for (auto _ : state)
-        benchmark::DoNotOptimize (processor.outputAnalysisBuffer.memoryBytes());
-    state.counters["bytes"] = (double) processor.outputAnalysisBuffer.memoryBytes();
-    state.counters["samples"] = processor.outputAnalysisBuffer.capacity();
+        benchmark::DoNotOptimize (processor.getAnalysisTap().memoryBytes());
+    state.counters["bytes"] = (double) processor.getAnalysisTap().memoryBytes();
+    state.counters["samples"] = processor.getAnalysisTap().capacity();
 }
 BENCHMARK (tapMemory)->Arg (44100)->Arg (48000)->Arg (96000)->Arg (192000)->Iterations (1);
 } // namespace

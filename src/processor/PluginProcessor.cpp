@@ -752,9 +752,14 @@ constexpr double settledToleranceDb = 0.01;
 void PluginProcessor::runResponseMeasurement (bool settle)
 {
     if (settle || responseNeedsSettling)
-        irProcessor.runSettledMeasurement (maxSettlingPasses, settledToleranceDb);
+    {
+        lastMeasurementPasses = irProcessor.runSettledMeasurement (maxSettlingPasses, settledToleranceDb);
+    }
     else
+    {
         irProcessor.runMeasurement();
+        lastMeasurementPasses = 1;
+    }
 
     responseNeedsSettling = false;
 }

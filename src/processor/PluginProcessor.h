@@ -116,6 +116,15 @@ public:
     // it has that size); on false the vector is untouched.
     bool measureResponse (std::vector<double>& magnitudes, bool settle);
 
+    // The passes the last measurement ran (1 unless it had to settle). Message thread.
+    int getLastMeasurementPasses() const noexcept { return lastMeasurementPasses; }
+
+    // The host transport's playing state as the last block saw it. Any thread.
+    bool isHostPlaying() const noexcept { return isPlaying.load(); }
+
+    // The analysis tap's ring, for its size and fill. Written by the audio thread.
+    const AnalysisSampleRing& getAnalysisTap() const noexcept { return outputAnalysisBuffer; }
+
     // Sets wrapperTypeName and osName from the framework.
     void refreshInfoStrings();
 
@@ -183,14 +192,16 @@ private:
     DefaultPresetStore presetHelper;
 
 public:
+private:
     IRProcessor irProcessor;
     // The continuous analysis tap: every analysed sample, waiting for the analysis timer.
     AnalysisSampleRing outputAnalysisBuffer;
+
+public:
     SingleChannelSampleFifo<juce::AudioBuffer<float>> spectrumOutputFifo;
 
-    std::atomic<bool> isPlaying { false };
-
 private:
+    std::atomic<bool> isPlaying { false };
     juce::AudioBuffer<double> midBuffer, sideBuffer;
 
 public:
@@ -286,6 +297,7 @@ private:
     std::atomic<bool> stateTouched { false };
     int preparedBlockSize = 0;
     bool responseNeedsSettling = false; // under the preparation lock
+    int lastMeasurementPasses = 0;
     int analysisTicks = 0;
 
     juce::AudioBuffer<double> doubleBuffer;  // float hosts: the double copy

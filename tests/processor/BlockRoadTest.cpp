@@ -342,7 +342,7 @@ TEST_F (ProcessorTest, AnalysisTapQueuesEveryProcessedSampleInOrder)
                 out[(size_t) c].insert (out[(size_t) c].end(), processed[(size_t) c].begin(), processed[(size_t) c].end());
             p->timerCallback (PluginProcessor::analysisTimerId);
         }
-        EXPECT_TRUE (p->isPlaying.load());
+        EXPECT_TRUE (p->isHostPlaying());
 
         // A float host gets its output rounded after the tap took the double samples.
         const float tolerance = precision == Precision::Double ? 0.0f : 1.0e-7f;
@@ -358,7 +358,7 @@ TEST_F (ProcessorTest, AnalysisTapQueuesEveryProcessedSampleInOrder)
 TEST_F (ProcessorTest, AnalysisTapQueuesSilenceWhileStoppedAndNothingWhenNothingIsNew)
 {
     auto p = k822test::makePrepared();
-    EXPECT_FALSE (p->isPlaying.load()); // no play head at all
+    EXPECT_FALSE (p->isHostPlaying()); // no play head at all
 
     run (*p, k822test::noise (2, blockSize * 3, 2), Road::Normal, Precision::Double);
     juce::AudioBuffer<double> empty (2, 0);
@@ -411,7 +411,7 @@ TEST_F (ProcessorTest, AnalysisTapHoldsAQuarterSecondAndDropsTheNewestWhenFull)
                           Case { 44100.0, 16384, 32768 } })
     {
         auto p = k822test::makePrepared (c.rate, c.block);
-        EXPECT_EQ (p->outputAnalysisBuffer.capacity(), c.capacity) << c.rate << " " << c.block;
+        EXPECT_EQ (p->getAnalysisTap().capacity(), c.capacity) << c.rate << " " << c.block;
     }
 
     auto p = k822test::makePrepared (44100.0, blockSize);
@@ -419,7 +419,7 @@ TEST_F (ProcessorTest, AnalysisTapHoldsAQuarterSecondAndDropsTheNewestWhenFull)
     p->setPlayHead (&playing);
     const auto input = k822test::noise (2, blockSize * 40, 5);
     const auto out = run (*p, input, Road::Normal, Precision::Double);
-    EXPECT_EQ (p->outputAnalysisBuffer.getNumReady(), 16384);
+    EXPECT_EQ (p->getAnalysisTap().getNumReady(), 16384);
     p->timerCallback (PluginProcessor::analysisTimerId);
 
     const auto expected = downmix (out);

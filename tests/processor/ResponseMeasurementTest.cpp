@@ -51,16 +51,18 @@ TEST_F (ProcessorTest, BandSixAtFullBoostReadsFourteenDecibelsNearOneKilohertz)
     // coefficients glide to a new gain, so the view's first measurements are not
     // settled; it measures every 100 ms.
     const auto settledMeasurement = [&] {
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 11; ++i)
             EXPECT_TRUE (p->measureResponse());
-        return p->irProcessor.getMagnitudes();
+        std::vector<double> m;
+        EXPECT_TRUE (p->measureResponse (m, false));
+        return m;
     };
 
     const auto flat = settledMeasurement();
     k822test::setPlain (*p, k822::bandGainIds[5], 14.0f);
     const auto boosted = settledMeasurement();
-    ASSERT_TRUE (p->measureResponse());
-    const auto again = p->irProcessor.getMagnitudes();
+    std::vector<double> again;
+    ASSERT_TRUE (p->measureResponse (again, false));
 
     ASSERT_EQ (boosted.size(), 1024u);
     // Against the flat measurement the band's boost is exact at the bin nearest 1 kHz
@@ -99,7 +101,11 @@ TEST_F (ProcessorTest, MeasuringIntoAVectorLeavesItUntouchedUntilPrepared)
     p.prepareToPlay (48000.0, 512);
     ASSERT_TRUE (p.measureResponse (m, false));
     ASSERT_EQ (m.size(), 1024u);
-    EXPECT_EQ (m, p.irProcessor.getMagnitudes());
+    // A vector of another size is resized to the curve, not left short.
+    std::vector<double> other (3, 0.0);
+    ASSERT_TRUE (p.measureResponse (other, false));
+    ASSERT_EQ (other.size(), 1024u);
+    EXPECT_LT (worstDifferenceDb (other, m), 0.01);
 
     // Once sized, measuring allocates nothing, settled or not.
     {
@@ -136,15 +142,13 @@ TEST_P (FirstMeasurement, AfterAPreparationIsSettled)
         p->prepareToPlay (c.rate, 512);
     }
 
-    // It settles by repeating, well before the cap (the count moves with the chain's glides).
-    const int passes = p->irProcessor.runSettledMeasurement (16, 0.01);
-    EXPECT_GE (passes, 3);
-    EXPECT_LE (passes, c.maxPasses);
-
-    // Through the processor: a fresh preparation, then one call.
+    // The first call after a fresh preparation settles by repeating, well before the cap
+    // (the count moves with the chain's glides).
     p->prepareToPlay (c.rate, 512);
     std::vector<double> first, later;
     ASSERT_TRUE (p->measureResponse (first, false));
+    EXPECT_GE (p->getLastMeasurementPasses(), 3);
+    EXPECT_LE (p->getLastMeasurementPasses(), c.maxPasses);
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE (p->measureResponse (later, false));
     EXPECT_LT (worstDifferenceDb (first, later), 0.05);
@@ -152,6 +156,7 @@ TEST_P (FirstMeasurement, AfterAPreparationIsSettled)
     // Without asking again, a later call is a single pass of a settled chain.
     std::vector<double> single;
     ASSERT_TRUE (p->measureResponse (single, false));
+    EXPECT_EQ (p->getLastMeasurementPasses(), 1);
     EXPECT_LT (worstDifferenceDb (single, later), 0.01);
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -125,8 +126,9 @@ TEST (ProcessorStress, AudioAutomationTimersMeasurementsAndARePrepare)
     EXPECT_GT (blocksProcessed.load(), 100);
 
     // The measurement still works on the re-prepared chain.
-    ASSERT_TRUE (p.measureResponse());
-    for (auto m : p.irProcessor.getMagnitudes())
+    ASSERT_TRUE (p.measureResponse (magnitudes, false));
+    ASSERT_EQ (magnitudes.size(), 1024u);
+    for (auto m : magnitudes)
         ASSERT_TRUE (std::isfinite (m));
 }
 } // namespace
