@@ -3,39 +3,13 @@
 // The editor in a real window of an X server, mouse events fed through its peer as the
 // system delivers them.
 #include "editor/PluginEditor.h"
+#include "editor/StubOpener.h"
 #include "processor/PluginProcessor.h"
 #include "widgets/WidgetTestUtils.h"
 #include "widgets_x11/LiveWindow.h"
 
-#include <cstdlib>
-
 namespace k822test
 {
-// A logging "xdg-open" first on PATH (the framework's own browser launch goes through it too).
-class StubOpener
-{
-public:
-    StubOpener()
-    {
-        const auto folder = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("stub-bin");
-        folder.createDirectory();
-        log = folder.getChildFile ("opened.log");
-        const auto script = folder.getChildFile ("xdg-open");
-        script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + log.getFullPathName() + "'\n",
-                                false, false, "\n");
-        script.setExecutePermission (true);
-        previousPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
-        ::setenv ("PATH", (folder.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
-    }
-
-    ~StubOpener() { ::setenv ("PATH", previousPath.toRawUTF8(), 1); }
-
-    juce::File log;
-
-private:
-    juce::String previousPath;
-};
-
 class LiveEditor : public ::testing::Test
 {
 protected:

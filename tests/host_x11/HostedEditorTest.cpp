@@ -1,25 +1,12 @@
 #include "HostTestSupport.h"
 #include "XWindows.h"
+#include "support/MessageLoop.h"
+
+using k822test::pumpFor;
+using k822test::pumpUntil;
 
 namespace
 {
-void pumpFor (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-bool pumpUntil (std::function<bool()> condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        pumpFor (5);
-    }
-    return true;
-}
-
 // The plug-in's editor in a top-level window of its own, as a desktop host shows it.
 class HostWindow
 {

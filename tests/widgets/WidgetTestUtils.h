@@ -5,8 +5,8 @@
 
 #include "BinaryData.h"
 #include "resources/ResourceTable.h"
+#include "support/MessageLoop.h"
 
-#include <functional>
 #include <optional>
 
 // Helpers shared by the headless widget tests and the ones run in an X server.
@@ -143,27 +143,6 @@ inline juce::MouseEvent mouseEvent (juce::Component& component, float x, float y
 
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
 inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
-
-// Runs the message loop until the condition holds or the time is up; true if it held.
-inline bool pumpUntil (std::function<bool()> condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
-}
-
-inline void pumpFor (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
 
 // Sets the framework's current modifier keys for as long as it lives.
 class ScopedModifiers
