@@ -160,26 +160,23 @@ public:
     void setActiveStateSlot (int slot) noexcept { activeStateSlot = slot != 0 ? 1 : 0; }
 
     //==========================================================================
-private:
-    stk::DSPHost dspHost;
-    std::array<std::unique_ptr<SubProcessor>, 2> subProcessors;
+    // Read and written by the editor and the browser.
 
-    juce::String wrapperTypeName;
-    juce::String osName;
-
-public:
+    // A change to the state while the tracking timer runs; set by the page too for a
+    // stored window size, cleared by the timer and the browser.
     std::atomic<bool> stateChanged { false };
+    // Kept for the editor, which sets and clears it; the processor never reads it.
     std::atomic<bool> editorRefreshPending { false };
     // The last preparation, for the editor side: read it whole (load or conversion to
     // juce::dsp::ProcessSpec), since a host may prepare on another thread meanwhile.
     SharedProcessSpec processSpec { { 44100.0, 512, 2 } };
+    // The A/B compare slots, filled and recalled by the main page.
     juce::MemoryBlock stateSlotB, stateSlotA;
-
-private:
-    int activeStateSlot = 0;
-    juce::StringArray parameterIds;
-
-public:
+    // The output downmix in blocks of one size, drained by the spectrum analyser.
+    SingleChannelSampleFifo<juce::AudioBuffer<float>> spectrumOutputFifo;
+    // The preset-modified mark: set by the tracking timer, read, restored and cleared by
+    // the browser.
+    std::atomic<bool> presetModified { false };
 
     // Bounded history: a new transaction starts every second, and old transactions are
     // dropped beyond the unit cap.
@@ -187,27 +184,25 @@ public:
     static constexpr int undoTransactionsToKeep = 20;
 
 private:
+    stk::DSPHost dspHost;
+    std::array<std::unique_ptr<SubProcessor>, 2> subProcessors;
+
+    juce::String wrapperTypeName;
+    juce::String osName;
+    int activeStateSlot = 0;
+    // Filled while the layout is built, so before the parameter state.
+    juce::StringArray parameterIds;
+
     juce::UndoManager undoManager { undoUnitsToKeep, undoTransactionsToKeep };
     juce::AudioProcessorValueTreeState apvts;
     DefaultPresetStore presetHelper;
 
-public:
-private:
     IRProcessor irProcessor;
     // The continuous analysis tap: every analysed sample, waiting for the analysis timer.
     AnalysisSampleRing outputAnalysisBuffer;
-
-public:
-    SingleChannelSampleFifo<juce::AudioBuffer<float>> spectrumOutputFifo;
-
-private:
     std::atomic<bool> isPlaying { false };
     juce::AudioBuffer<double> midBuffer, sideBuffer;
 
-public:
-    std::atomic<bool> presetModified { false };
-
-private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     void addBoolParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout, const juce::String& id,
