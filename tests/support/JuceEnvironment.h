@@ -18,7 +18,11 @@ class JuceEnvironment : public ::testing::Environment
 public:
     enum class Display { any, bareXServer };
 
-    explicit JuceEnvironment (Display d) : display (d) {}
+    // Made once the framework runs: the sans-serif face every test starts with.
+    using FaceSource = juce::Typeface::Ptr (*)();
+
+    // Without a face source, tests start with the framework's own face.
+    explicit JuceEnvironment (Display d, FaceSource source = nullptr) : display (d), faceSource (source) {}
 
     void SetUp() override
     {
@@ -26,12 +30,42 @@ public:
             createWindowManagerAtoms();
 
         framework = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+
+        if (faceSource != nullptr)
+            face = faceSource();
     }
 
-    void TearDown() override { framework.reset(); }
+    void TearDown() override
+    {
+        face = nullptr;
+        framework.reset();
+    }
+
+    // The default look is shared by the whole program and an editor installs its own
+    // face there: every test starts and ends with the program's face, so no test sees
+    // what an earlier one installed.
+    class DefaultLookReset : public ::testing::EmptyTestEventListener
+    {
+    public:
+        explicit DefaultLookReset (JuceEnvironment& e) : environment (e) {}
+
+        void OnTestStart (const ::testing::TestInfo&) override { environment.resetDefaultLook(); }
+        void OnTestEnd (const ::testing::TestInfo&) override { environment.resetDefaultLook(); }
+
+    private:
+        JuceEnvironment& environment;
+    };
 
 private:
+    void resetDefaultLook()
+    {
+        if (framework != nullptr)
+            juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (face);
+    }
+
     Display display;
+    FaceSource faceSource;
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> framework;
+    juce::Typeface::Ptr face;
 };
 } // namespace k822test
