@@ -40,6 +40,7 @@ public:
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
     K_517& getEngine (int index) noexcept { return *engines[(size_t) index]; }
+    const K_517& getEngine (int index) const noexcept { return *engines[(size_t) index]; }
 
     static constexpr std::array<float, numEngines> topAmounts { 0.4f, 0.5f, 0.7f, 0.75f, 0.91f, 0.81f };
 

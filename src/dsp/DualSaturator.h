@@ -17,7 +17,9 @@ public:
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
     K_517& getFirst() noexcept { return *first; }
+    const K_517& getFirst() const noexcept { return *first; }
     K_517& getSecond() noexcept { return *second; }
+    const K_517& getSecond() const noexcept { return *second; }
 
     float dcCutoff = 15.0f;
 

@@ -32,8 +32,11 @@ public:
     static double mixFactor (float e) noexcept;
 
     VoicingSaturator& getVoicingSaturator() noexcept { return voicingSaturator; }
+    const VoicingSaturator& getVoicingSaturator() const noexcept { return voicingSaturator; }
     DualSaturator& getDualSaturator() noexcept { return dualSaturator; }
+    const DualSaturator& getDualSaturator() const noexcept { return dualSaturator; }
     QuadSaturator& getQuadSaturator() noexcept { return quadSaturator; }
+    const QuadSaturator& getQuadSaturator() const noexcept { return quadSaturator; }
 
     float amount = 0.0f;
 

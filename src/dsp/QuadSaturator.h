@@ -20,6 +20,7 @@ public:
     void processChannel (double* samples, int numSamples, int channel) noexcept;
 
     K_517& getElement (int index) noexcept { return *elements[(size_t) index]; }
+    const K_517& getElement (int index) const noexcept { return *elements[(size_t) index]; }
 
     float dcCutoff = 15.0f;
 

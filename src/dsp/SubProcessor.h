@@ -64,6 +64,25 @@ public:
 
     int getIndex() const noexcept { return chainIndex; }
 
+    // Control activity (1 = active), written by the processor from any thread; an inactive
+    // control's neutral value takes its place when the governed value is next computed.
+    void setControlActive (int control, bool active) noexcept { controlActive.set (control, active ? 1 : 0); }
+    bool isControlActive (int control) const noexcept { return controlActive.get (control, 1) != 0; }
+    void setBandQActive (int band, bool active) noexcept { bandQActive.set (band, active ? 1 : 0); }
+    bool isBandQActive (int band) const noexcept { return bandQActive.get (band, 1) != 0; }
+    void setBandGainActive (int band, bool active) noexcept { bandGainActive.set (band, active ? 1 : 0); }
+    bool isBandGainActive (int band) const noexcept { return bandGainActive.get (band, 1) != 0; }
+
+    // Whole samples of latency as prepared (any thread); the exact value is known before
+    // any preparation.
+    int getLatencySamples() const noexcept { return latencySamples.load(); }
+    static double getExactLatency() noexcept { return OversamplingSection::getExactLatency(); }
+
+    // The specification of the last prepare as the caller gave it, and the longest piece
+    // processed at once (chain 1 raises it to its response length).
+    const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSpec; }
+    int getMaximumPieceSize() const noexcept { return maximumPieceSize; }
+
     // Tests: makes chain 0's drift deviations repeatable. Call while not processing.
     void seedDriftRandom (juce::int64 seed) noexcept { driftRandom.setSeed (seed); }
 
@@ -74,77 +93,28 @@ public:
         return driftClockBaseMs + (double) driftClockSamples * 1000.0 / rate;
     }
 
-
-    // Drift (processing thread).
-    void updateBandDrift() noexcept;
-    void updateBandFilters (int band, double leftDeviation, double rightDeviation, bool withGain) noexcept;
-    void changeScale (int scale) noexcept;
-    double randomPercent (double x) noexcept;
-
-    // Drive engines (processing thread).
-    void prepareDriveEngines();
-    void updateDriveEngines (float value);
-    void processDriveEngines (juce::AudioBuffer<double>& buffer) noexcept;
-
-    void oversampledBandsTask (juce::dsp::AudioBlock<double>& block) noexcept;
+    // What the stages were last set to, read while the chain is not processing.
+    const BandFilter& getBandFilter (int band) const noexcept { return *bandFilterPairs[(size_t) band]; }
+    // Drift clock time (ms) of the band's last refresh.
+    double getBandRefreshTime (int band) const noexcept { return bandRefreshTimes[(size_t) band]; }
+    double getTrimOutTargetGain() const noexcept { return trimOutRamp->getTargetGain(); }
+    const DriveEngines& getDriveEngines() const noexcept { return *driveEngines; }
+    const VoicingStage& getVoicingStage() const noexcept { return voicingStage; }
+    const EqSaturationStage& getEqSaturationStage() const noexcept { return eqSaturationStage; }
 
     //==========================================================================
-    // Parameter copies, readable from any thread.
+    // Read from outside without locks: the processor reads chain 0's bypass and matrix
+    // copies; the pages read its band Q, bypass and scale, exchange one entry of its band
+    // links, and read and reset its level store.
     std::atomic<float> bypassValue { 0.0f };
-    std::atomic<float> polarityValue { 0.0f };
-    std::atomic<float> mainOutValue { 0.0f };
-    std::atomic<float> driveValue { 0.0f };
     std::atomic<float> scaleValue { 0.0f };
-    AtomicArray<float, numBands> bandActiveValues { 1.0f };
-    AtomicArray<float, numEngines> driveAmountValues { 0.0f };
-    AtomicArray<float, numEngines> driveEngineActiveValues { 1.0f };
-    // Fixed lists of atomics where the band lists were growable arrays.
-    AtomicArray<float, numBands> bandLink { 0.0f };
-    AtomicArray<float, numBands> bandMinQ { k822::parameterDefaultMinQ };
-    AtomicArray<float, numBands> bandMaxQ { k822::parameterDefaultMaxQ };
-    AtomicArray<float, numBands> bandGain { 0.0f };
-    std::atomic<float> voicingValue { 0.0f };
-    std::atomic<float> voicingSatValue { 0.0f };
-    std::atomic<float> eqSatValue { 0.0f };
-    std::atomic<float> eqMultiValue { 0.0f };
-    std::atomic<float> driveMultiValue { 0.0f };
     std::atomic<float> matrixModeValue { 0.0f };
     std::atomic<float> matrixSoloValue { 0.0f };
-    std::atomic<float> trimInValue { 0.0f };
-    std::atomic<float> trimOutValue { 0.0f };
-
-    static constexpr float voicingMin = VoicingStage::voicingMin;
-    static constexpr float voicingMax = VoicingStage::voicingMax;
-
-    // Control activity (1 = active), written by the processor, read when a governed value
-    // is recomputed.
-    AtomicArray<int, numControls> controlActive { 1 };
-    AtomicArray<int, numBands> bandQActive { 1 };
-    AtomicArray<int, numBands> bandGainActive { 1 };
-
+    AtomicArray<float, numBands> bandLink { 0.0f };
     // The Q last computed for each band, before an inactive Q control is replaced by the
-    // neutral Q; read by the editor.
+    // neutral Q.
     AtomicArray<float, numBands> effectiveBandQ { 0.0f };
-
-    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
-    std::atomic<int> latencySamples { 0 };
-
-    static const float chainPad;
-    static const float chainMakeUp;
-
-    //==========================================================================
-    // Stages, in processing order.
-    juce::AudioBuffer<double> workBuffer;
-    std::unique_ptr<GainRamp> trimInRamp, mainOutRamp, trimOutRamp;
     IOMeterProcessor meters;
-    // Drift refresh times on the chain's own sample clock (ms); far in the past at first
-    // so the first block refreshes every band.
-    std::array<double, numBands> bandRefreshTimes;
-    std::unique_ptr<DriveEngines> driveEngines;
-    VoicingStage voicingStage;
-    std::array<std::unique_ptr<BandFilter>, numBands> bandFilterPairs;
-    OversamplingSection oversampling;
-    EqSaturationStage eqSaturationStage;
 
 private:
     enum Pending : unsigned
@@ -170,8 +140,60 @@ private:
     void processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept;
     void applyOutputGains (juce::AudioBuffer<double>& piece) noexcept;
 
-    bool isControlActive (int control) const noexcept { return controlActive.get (control, 0) != 0; }
     static double decibelsToGain (float db) noexcept;
+
+    // Drift (processing thread).
+    void updateBandDrift() noexcept;
+    void updateBandFilters (int band, double leftDeviation, double rightDeviation, bool withGain) noexcept;
+    void changeScale (int scale) noexcept;
+    double randomPercent (double x) noexcept;
+
+    // Drive engines (processing thread).
+    void prepareDriveEngines();
+    void updateDriveEngines (float value);
+    void processDriveEngines (juce::AudioBuffer<double>& buffer) noexcept;
+
+    void oversampledBandsTask (juce::dsp::AudioBlock<double>& block) noexcept;
+
+    static const float chainPad;
+    static const float chainMakeUp;
+
+    // Parameter copies (any thread writes through set, the processing thread reads).
+    std::atomic<float> polarityValue { 0.0f };
+    std::atomic<float> mainOutValue { 0.0f };
+    std::atomic<float> driveValue { 0.0f };
+    AtomicArray<float, numBands> bandActiveValues { 1.0f };
+    AtomicArray<float, numEngines> driveAmountValues { 0.0f };
+    AtomicArray<float, numEngines> driveEngineActiveValues { 1.0f };
+    AtomicArray<float, numBands> bandMinQ { k822::parameterDefaultMinQ };
+    AtomicArray<float, numBands> bandMaxQ { k822::parameterDefaultMaxQ };
+    AtomicArray<float, numBands> bandGain { 0.0f };
+    std::atomic<float> voicingValue { 0.0f };
+    std::atomic<float> voicingSatValue { 0.0f };
+    std::atomic<float> eqSatValue { 0.0f };
+    std::atomic<float> eqMultiValue { 0.0f };
+    std::atomic<float> driveMultiValue { 0.0f };
+    std::atomic<float> trimInValue { 0.0f };
+    std::atomic<float> trimOutValue { 0.0f };
+
+    AtomicArray<int, numControls> controlActive { 1 };
+    AtomicArray<int, numBands> bandQActive { 1 };
+    AtomicArray<int, numBands> bandGainActive { 1 };
+
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    std::atomic<int> latencySamples { 0 };
+
+    // Stages, in processing order.
+    juce::AudioBuffer<double> workBuffer;
+    std::unique_ptr<GainRamp> trimInRamp, mainOutRamp, trimOutRamp;
+    // Drift refresh times on the chain's own sample clock (ms); far in the past at first
+    // so the first block refreshes every band.
+    std::array<double, numBands> bandRefreshTimes;
+    std::unique_ptr<DriveEngines> driveEngines;
+    VoicingStage voicingStage;
+    std::array<std::unique_ptr<BandFilter>, numBands> bandFilterPairs;
+    OversamplingSection oversampling;
+    EqSaturationStage eqSaturationStage;
 
     stk::DSPHost& dspHost;
     const int chainIndex;

@@ -21,7 +21,9 @@ public:
     float getVoicing() const noexcept { return voicing; }
     float getCompensationDb() const noexcept { return compensationDb; }
     K_517& getFirst() noexcept { return *first; }
+    const K_517& getFirst() const noexcept { return *first; }
     K_517& getSecond() noexcept { return *second; }
+    const K_517& getSecond() const noexcept { return *second; }
 
     float compensationDb = 0.0f;
     CachedGain<float> compensationGain;

@@ -27,7 +27,9 @@ public:
     static float mapVoicingControl (float controlValue) noexcept;
 
     VoicingSaturator& getVoicingSaturator() noexcept { return voicingSaturator; }
+    const VoicingSaturator& getVoicingSaturator() const noexcept { return voicingSaturator; }
     DualSaturator& getDualSaturator() noexcept { return dualSaturator; }
+    const DualSaturator& getDualSaturator() const noexcept { return dualSaturator; }
 
     static constexpr float voicingMin = -6.0f;
     static constexpr float voicingMax = 6.0f;

@@ -49,7 +49,7 @@ PluginProcessor::PluginProcessor()
     // The oversampler's delay is fixed at construction, so the latency is reported before
     // the first preparation: a VST3 host reads it while setting up, before the plug-in is
     // activated and prepared (and hears of later changes only through its message loop).
-    setLatencySamples ((int) chain (0).oversampling.getExactLatency());
+    setLatencySamples ((int) SubProcessor::getExactLatency());
 }
 
 PluginProcessor::~PluginProcessor()
@@ -118,8 +118,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     chain (0).prepare (spec);
     unprocessedHalf.prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
     unprocessedHalfMode = 0;
-    if (chain (0).latencySamples.load() != getLatencySamples())
-        setLatencySamples (chain (0).latencySamples.load());
+    if (chain (0).getLatencySamples() != getLatencySamples())
+        setLatencySamples (chain (0).getLatencySamples());
 
     startTimer (analysisTimerId, 50);
 
@@ -142,7 +142,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
         b->setSize (2, samples, false, true, false);
 
     dryDelay.prepare (juce::dsp::ProcessSpec { sampleRate, (juce::uint32) samples, 2 });
-    dryDelay.setDelay ((double) chain (0).latencySamples.load(), -1);
+    dryDelay.setDelay ((double) chain (0).getLatencySamples(), -1);
 
     preparedBlockSize = blockSize;
 
@@ -597,7 +597,7 @@ void PluginProcessor::setControlActive (const juce::String& id, int active)
     if (control >= 0)
     {
         for (auto& c : subProcessors)
-            c->controlActive.set (control, active);
+            c->setControlActive (control, active != 0);
 
         // The drive amounts are all recomputed from the drive value.
         const bool isDriveAmount = control >= 1 && control <= 6;
@@ -609,13 +609,13 @@ void PluginProcessor::setControlActive (const juce::String& id, int active)
     if (const int band = k822::bandMinQIds.indexOf (id, true); band >= 0)
     {
         for (auto& c : subProcessors)
-            c->bandQActive.set (band, active);
+            c->setBandQActive (band, active != 0);
         return;
     }
 
     if (const int band = k822::bandGainIds.indexOf (id, true); band >= 0)
         for (auto& c : subProcessors)
-            c->bandGainActive.set (band, active);
+            c->setBandGainActive (band, active != 0);
 }
 
 bool PluginProcessor::isControlActive (const juce::String& id) const
@@ -623,13 +623,13 @@ bool PluginProcessor::isControlActive (const juce::String& id) const
     const auto& c = chain (0);
 
     if (const int control = deactivatableControlIds().indexOf (id, true); control >= 0)
-        return c.controlActive.get (control, 1) != 0;
+        return c.isControlActive (control);
 
     if (const int band = k822::bandMinQIds.indexOf (id, true); band >= 0)
-        return c.bandQActive.get (band, 1) != 0;
+        return c.isBandQActive (band);
 
     if (const int band = k822::bandGainIds.indexOf (id, true); band >= 0)
-        return c.bandGainActive.get (band, 1) != 0;
+        return c.isBandGainActive (band);
 
     return true;
 }
@@ -686,8 +686,8 @@ void PluginProcessor::reportLatencyIfChanged()
     // A preparation on another thread reports its own latency; meanwhile the chain's
     // value may already be the new one.
     const juce::ScopedTryLock notPreparing (preparationLock);
-    if (notPreparing.isLocked() && chain (0).latencySamples.load() != getLatencySamples())
-        setLatencySamples (chain (0).latencySamples.load());
+    if (notPreparing.isLocked() && chain (0).getLatencySamples() != getLatencySamples())
+        setLatencySamples (chain (0).getLatencySamples());
 }
 
 void PluginProcessor::timerCallback (int timerID)

@@ -18,7 +18,7 @@ struct Refreshed
 Refreshed refreshBand (ChainRig& rig, int band)
 {
     rig.settle (1);
-    const auto& f = *rig.chain->bandFilterPairs[(size_t) band];
+    const auto& f = rig.chain->getBandFilter (band);
     return { rig.chain->effectiveBandQ.get (band), f.q[0], f.gain[0] };
 }
 } // namespace
@@ -45,13 +45,13 @@ TEST (BandDrift, InactiveQAndGainControlsUseTheirNeutralValues)
 {
     ChainRig rig (1);
     rig.send (k822::bandGainIds[2], 14.0f);
-    rig.chain->bandQActive.set (2, 0);
+    rig.chain->setBandQActive (2, false);
     auto r = refreshBand (rig, 2);
     EXPECT_FLOAT_EQ (r.effectiveQ, 0.71f); // still shown
     EXPECT_FLOAT_EQ (r.filterQ, 0.707f);
     EXPECT_FLOAT_EQ (r.filterGain, std::pow (10.0f, 0.7f));
 
-    rig.chain->bandGainActive.set (2, 0);
+    rig.chain->setBandGainActive (2, false);
     rig.send (k822::ids::eqMulti, 50.0f);
     r = refreshBand (rig, 2);
     EXPECT_EQ (r.filterGain, 1.0f);
@@ -66,7 +66,7 @@ TEST (BandDrift, EqMultiScalesTheLinearGain)
                            Case { 6, 0, true, 1.0f }, Case { 9, 20, true, 1.1f } })
     {
         SCOPED_TRACE (juce::String (t.gainDb) + " dB, multi " + juce::String (t.multi));
-        rig.chain->controlActive.set (SubProcessor::controlEqMulti, t.active ? 1 : 0);
+        rig.chain->setControlActive (SubProcessor::controlEqMulti, t.active);
         rig.send (k822::bandGainIds[5], t.gainDb);
         rig.send (k822::ids::eqMulti, t.multi);
         const auto r = refreshBand (rig, 5);
@@ -74,7 +74,7 @@ TEST (BandDrift, EqMultiScalesTheLinearGain)
     }
 
     // At -50 a small boost turns into a cut; at +50 a -14 dB cut deepens to -16.5 dB.
-    rig.chain->controlActive.set (SubProcessor::controlEqMulti, 1);
+    rig.chain->setControlActive (SubProcessor::controlEqMulti, true);
     rig.send (k822::bandGainIds[5], 0.83f);
     rig.send (k822::ids::eqMulti, -50.0f);
     EXPECT_LT (refreshBand (rig, 5).filterGain, 1.0f);
@@ -99,7 +99,7 @@ TEST (BandDrift, RefreshIntervalsRunOnTheSampleClock)
         rig.send (k822::bandGainIds[t.band], t.gainDb);
 
         std::vector<double> refreshes;
-        double last = rig.chain->bandRefreshTimes[(size_t) t.band];
+        double last = rig.chain->getBandRefreshTime (t.band);
         juce::AudioBuffer<double> block (2, blockSize);
 
         // One second of audio, however fast this machine renders it.
@@ -107,8 +107,8 @@ TEST (BandDrift, RefreshIntervalsRunOnTheSampleClock)
         {
             block.clear();
             rig.process (block);
-            if (rig.chain->bandRefreshTimes[(size_t) t.band] != last)
-                refreshes.push_back (last = rig.chain->bandRefreshTimes[(size_t) t.band]);
+            if (rig.chain->getBandRefreshTime (t.band) != last)
+                refreshes.push_back (last = rig.chain->getBandRefreshTime (t.band));
         }
 
         EXPECT_DOUBLE_EQ (rig.chain->getDriftClockMs(), 1000.0);
@@ -127,7 +127,7 @@ TEST (BandDrift, GainChangeWaitsForTheBandsNextRefresh)
 {
     ChainRig rig (0, 48000.0, 48); // 1 ms blocks
     rig.settle (1);
-    const auto& band = *rig.chain->bandFilterPairs[2];
+    const auto& band = rig.chain->getBandFilter (2);
     ASSERT_EQ (band.gain[0], 1.0f);
 
     rig.send (k822::bandGainIds[2], 1.0f); // band 3 from 0 dB up: every 30 ms
@@ -154,7 +154,7 @@ TEST (BandDrift, DeviationsSetTheChannelsApartOnlyInTheAudioChain)
 
         for (int b = 0; b < 10; ++b)
         {
-            const auto& f = *rig.chain->bandFilterPairs[(size_t) b];
+            const auto& f = rig.chain->getBandFilter (b);
             const float lin = std::pow (10.0f, 0.3f);
             const float q = rig.chain->effectiveBandQ.get (b);
 
@@ -211,7 +211,7 @@ TEST (BandDrift, ScaleChangeRetunesEveryBandAtOnce)
     rig.settle (1);
     for (int b = 0; b < 10; ++b)
     {
-        const auto& f = *rig.chain->bandFilterPairs[(size_t) b];
+        const auto& f = rig.chain->getBandFilter (b);
         EXPECT_EQ (f.frequency[0], k822::scaleBandFrequencyTables[6][b]);
         EXPECT_EQ (f.frequency[1], k822::scaleBandFrequencyTables[6][b]);
     }

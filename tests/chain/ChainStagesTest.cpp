@@ -1,5 +1,6 @@
 #include "ChainTestSupport.h"
 
+#include "dsp/OversamplingSection.h"
 #include "dsp/SmoothedDelayLine.h"
 #include "processor/ParameterSlots.h"
 
@@ -64,7 +65,7 @@ TEST (ChainStages, MainOutAndItsNeutralValue)
     expectRatio (quietest, reference, std::pow (10.0, -1.2), 1.0e-6);
 
     const auto inactive = settledOutput (1, [] (ChainRig& r) {
-        r.chain->controlActive.set (SubProcessor::controlMainOut, 0);
+        r.chain->setControlActive (SubProcessor::controlMainOut, false);
         r.send (k822::ids::mainOut, -24.0f);
     });
     EXPECT_TRUE (bitIdentical (inactive, reference));
@@ -99,12 +100,12 @@ TEST (ChainStages, SettingsWaitForTheProcessingThread)
     rig.send (k822::ids::scale, 6.0f);
 
     // Nothing in the stages has changed yet.
-    EXPECT_EQ (rig.chain->trimOutRamp->getTargetGain(), 1.0);
-    EXPECT_EQ (rig.chain->bandFilterPairs[5]->frequency[0], 1000.0f);
+    EXPECT_EQ (rig.chain->getTrimOutTargetGain(), 1.0);
+    EXPECT_EQ (rig.chain->getBandFilter (5).frequency[0], 1000.0f);
 
     rig.settle (1);
-    EXPECT_EQ (rig.chain->trimOutRamp->getTargetGain(), (double) std::pow (10.0f, 0.6f));
-    EXPECT_EQ (rig.chain->bandFilterPairs[5]->frequency[0], 880.0f);
+    EXPECT_EQ (rig.chain->getTrimOutTargetGain(), (double) std::pow (10.0f, 0.6f));
+    EXPECT_EQ (rig.chain->getBandFilter (5).frequency[0], 880.0f);
 }
 
 TEST (ChainStages, BandSwitchesSkipTheirFilters)
@@ -118,7 +119,7 @@ TEST (ChainStages, BandSwitchesSkipTheirFilters)
     }
     rig.settle (2);
     for (int b = 0; b < 10; ++b)
-        EXPECT_EQ (rig.chain->bandFilterPairs[(size_t) b]->filters[0].smoothers[0].current, 1.0) << b;
+        EXPECT_EQ (rig.chain->getBandFilter (b).filters[0].smoothers[0].current, 1.0) << b;
 }
 
 TEST (ChainStages, LatencyIsThreeSamplesAtEveryRate)
@@ -129,11 +130,11 @@ TEST (ChainStages, LatencyIsThreeSamplesAtEveryRate)
         for (int chainIndex : { 0, 1 })
         {
             ChainRig rig (chainIndex, rate);
-            EXPECT_EQ (rig.chain->latencySamples.load(), 3) << rate;
+            EXPECT_EQ (rig.chain->getLatencySamples(), 3) << rate;
 
             auto spec = rig.spec;
             rig.chain->prepare (spec);
-            EXPECT_EQ (rig.chain->latencySamples.load(), 3);
+            EXPECT_EQ (rig.chain->getLatencySamples(), 3);
         }
     }
 }
@@ -145,11 +146,21 @@ TEST (ChainStages, PreparingTheResponseChainRaisesTheBlockSize)
     juce::dsp::ProcessSpec spec { 48000, 256, 2 };
     response.prepare (spec);
     EXPECT_EQ (spec.maximumBlockSize, 2048u);
-    EXPECT_EQ (response.oversampling.spec.maximumBlockSize, 2048u);
+    EXPECT_EQ (response.getMaximumPieceSize(), 2048);
 
     juce::dsp::ProcessSpec mono { 48000, 256, 1 };
     response.prepare (mono);
-    EXPECT_EQ (response.oversampling.getOversampler().getNumChannels(), 1u);
+    EXPECT_EQ (response.getProcessSpec().numChannels, 1u);
+}
+
+TEST (ChainStages, TheOversamplingSectionTakesTheChannelCount)
+{
+    for (const juce::uint32 channels : { 1u, 2u })
+    {
+        OversamplingSection section;
+        section.prepare ({ 48000, 256, channels });
+        EXPECT_EQ (section.getOversampler().getNumChannels(), (size_t) channels);
+    }
 }
 
 // The processor's dry delay line, set to the chain's latency, in blocks of any size.
@@ -161,7 +172,7 @@ TEST (ChainStages, ImpulseThroughALatencyDelayArrivesAtTheLatency)
         ChainRig rig (0, 48000.0, 512);
         SmoothedDelayLine delay;
         delay.prepare (rig.spec);
-        delay.setDelay (rig.chain->latencySamples.load(), -1);
+        delay.setDelay (rig.chain->getLatencySamples(), -1);
 
         juce::AudioBuffer<double> signal (2, 1024);
         signal.clear();
@@ -236,8 +247,8 @@ TEST (ChainStages, MonoBufferOnAStereoChainLeavesChannelOneAlone)
     rig.process (stereo);
 
     std::vector<SmoothedIIRFilter> before;
-    for (const auto& band : rig.chain->bandFilterPairs)
-        before.push_back (band->filters[1]);
+    for (int b = 0; b < 10; ++b)
+        before.push_back (rig.chain->getBandFilter (b).filters[1]);
 
     for (int i = 0; i < 4; ++i)
     {
@@ -247,7 +258,7 @@ TEST (ChainStages, MonoBufferOnAStereoChainLeavesChannelOneAlone)
 
     for (int b = 0; b < 10; ++b)
     {
-        const auto& now = rig.chain->bandFilterPairs[(size_t) b]->filters[1];
+        const auto& now = rig.chain->getBandFilter (b).filters[1];
         EXPECT_EQ (now.state, before[(size_t) b].state) << b;
         for (int k = 0; k < SmoothedIIRFilter::numSmoothers; ++k)
             EXPECT_EQ (now.smoothers[(size_t) k].current, before[(size_t) b].smoothers[(size_t) k].current) << b;
@@ -329,48 +340,51 @@ TEST (ChainStages, EveryParameterLandsInItsCopy)
     stk::DSPHost host;
     SubProcessor c (host, 0);
 
+    // The copies the pages and the processor read directly, and the rest through get.
     struct Case { juce::String id; std::function<float()> read; };
+    const auto stored = [&] (const juce::String& id) { return [&c, id] { return c.get (k822::chainSlotFor (id)); }; };
     const std::vector<Case> cases {
         { ids::bypass, [&] { return c.bypassValue.load(); } },
-        { ids::polarity, [&] { return c.polarityValue.load(); } },
-        { ids::mainOut, [&] { return c.mainOutValue.load(); } },
-        { ids::drive, [&] { return c.driveValue.load(); } },
         { ids::scale, [&] { return c.scaleValue.load(); } },
-        { ids::voicingSat, [&] { return c.voicingSatValue.load(); } },
-        { ids::eqSat, [&] { return c.eqSatValue.load(); } },
-        { ids::eqMulti, [&] { return c.eqMultiValue.load(); } },
-        { ids::driveMulti, [&] { return c.driveMultiValue.load(); } },
         { ids::matrixMode, [&] { return c.matrixModeValue.load(); } },
         { ids::matrixSolo, [&] { return c.matrixSoloValue.load(); } },
-        { ids::trimIn, [&] { return c.trimInValue.load(); } },
-        { ids::trimOut, [&] { return c.trimOutValue.load(); } },
-        { ids::driveAmountIds[3], [&] { return c.driveAmountValues.get (3); } },
-        { ids::driveEngineActiveIds[5], [&] { return c.driveEngineActiveValues.get (5); } },
-        { ids::bandActiveIds[9], [&] { return c.bandActiveValues.get (9); } },
-        { k822::bandGainIds[0], [&] { return c.bandGain.get (0); } },
-        { k822::bandMinQIds[4], [&] { return c.bandMinQ.get (4); } },
-        { k822::bandMaxQIds[7], [&] { return c.bandMaxQ.get (7); } },
         { k822::bandLinkIds[2], [&] { return c.bandLink.get (2); } },
+        { ids::polarity, stored (ids::polarity) },
+        { ids::mainOut, stored (ids::mainOut) },
+        { ids::drive, stored (ids::drive) },
+        { ids::voicingSat, stored (ids::voicingSat) },
+        { ids::eqSat, stored (ids::eqSat) },
+        { ids::eqMulti, stored (ids::eqMulti) },
+        { ids::driveMulti, stored (ids::driveMulti) },
+        { ids::trimIn, stored (ids::trimIn) },
+        { ids::trimOut, stored (ids::trimOut) },
+        { ids::driveAmountIds[3], stored (ids::driveAmountIds[3]) },
+        { ids::driveEngineActiveIds[5], stored (ids::driveEngineActiveIds[5]) },
+        { ids::bandActiveIds[9], stored (ids::bandActiveIds[9]) },
+        { k822::bandGainIds[0], stored (k822::bandGainIds[0]) },
+        { k822::bandMinQIds[4], stored (k822::bandMinQIds[4]) },
+        { k822::bandMaxQIds[7], stored (k822::bandMaxQIds[7]) },
     };
 
-    for (const auto& t : cases)
-    {
-        c.set (k822::chainSlotFor (t.id), 0.625f);
-        EXPECT_EQ (t.read(), 0.625f) << t.id;
-    }
+    // A value of its own for each, so no two settings can share a copy unseen.
+    const auto valueOf = [] (size_t n) { return 0.625f + (float) n; };
+    for (size_t n = 0; n < cases.size(); ++n)
+        c.set (k822::chainSlotFor (cases[n].id), valueOf (n));
+    for (size_t n = 0; n < cases.size(); ++n)
+        EXPECT_EQ (cases[n].read(), valueOf (n)) << cases[n].id;
 
     // Ids without effect on the chain change nothing.
     for (const auto& id : { ids::infoDump, ids::flipEq, ids::linkMin, ids::linkMax, ids::linkGain })
         c.set (k822::chainSlotFor (id), 9.0f);
-    for (const auto& t : cases)
-        EXPECT_EQ (t.read(), 0.625f) << t.id;
+    for (size_t n = 0; n < cases.size(); ++n)
+        EXPECT_EQ (cases[n].read(), valueOf (n)) << cases[n].id;
 
     // Voicing is stored mapped: 0 to -1, (0, 6] onto (-1, 6], [-6, 0) onto [-6, -1).
     struct Voicing { float control, stored; };
     for (const auto& v : { Voicing { 0, -1 }, Voicing { 6, 6 }, Voicing { 3, 2.5f }, Voicing { -6, -6 }, Voicing { -3, -3.5f } })
     {
         c.set (k822::chainSlotFor (ids::voicing), v.control);
-        EXPECT_FLOAT_EQ (c.voicingValue.load(), v.stored) << v.control;
+        EXPECT_FLOAT_EQ (c.get (k822::chainSlotFor (ids::voicing)), v.stored) << v.control;
     }
 }
 

@@ -54,7 +54,7 @@ TEST_P (BypassRoads, OutputIsTheInputDelayedByExactlyTheLatency)
     if (param.precision == Precision::Single)
         input = asFloat (input);
 
-    const int latency = p->chain (0).latencySamples.load();
+    const int latency = p->chain (0).getLatencySamples();
     const auto output = run (*p, input, param.road, param.precision, param.hostBlock);
 
     for (int c = 0; c < 2; ++c)
@@ -121,7 +121,7 @@ TEST_F (ProcessorTest, EngagingBypassContinuesFromTheRealPrecedingInput)
 {
     auto p = k822test::makePrepared();
     const auto input = k822test::noise (2, blockSize * 6, 11);
-    const int latency = p->chain (0).latencySamples.load();
+    const int latency = p->chain (0).getLatencySamples();
 
     Signal firstHalf = input, secondHalf = input;
     for (int c = 0; c < 2; ++c)

@@ -183,7 +183,7 @@ TEST_F (ProcessorTest, LatencyIsKnownBeforeThePreparation)
 TEST_F (ProcessorTest, PreparationReportsTheChainLatency)
 {
     auto p = k822test::makePrepared (44100.0, 512);
-    EXPECT_EQ (p->getLatencySamples(), p->chain (0).latencySamples.load());
+    EXPECT_EQ (p->getLatencySamples(), p->chain (0).getLatencySamples());
 
     const int first = p->getLatencySamples();
     p->prepareToPlay (44100.0, 512);
@@ -252,11 +252,11 @@ TEST_F (ProcessorTest, DeactivatingAControlResendsItsParameterButBandFlagsDoNot)
 
     p.setControlActive (k822::bandMinQIds[4], 0);
     EXPECT_FALSE (p.stateChanged.load());
-    EXPECT_EQ (p.chain (1).bandQActive.get (4), 0);
+    EXPECT_FALSE (p.chain (1).isBandQActive (4));
 
     p.setControlActive (k822::ids::driveAmountIds[2], 0);
     EXPECT_TRUE (p.stateChanged.load());
-    EXPECT_EQ (p.chain (1).controlActive.get (3), 0);
+    EXPECT_FALSE (p.chain (1).isControlActive (3));
     p.stopModifiedTracking();
 }
 } // namespace

@@ -34,7 +34,7 @@ struct SaturationChain
         chain.process (buffer);
     }
 
-    float engine (int n) { return chain.driveEngines->getEngine (n).amount; }
+    float engine (int n) const { return chain.getDriveEngines().getEngine (n).amount; }
 
     stk::DSPHost host;
     juce::dsp::ProcessSpec spec { 48000.0, 512, 2 };
@@ -64,17 +64,17 @@ TEST (ChainSaturationSettings, DriveCallSites)
     s.block();
     EXPECT_NEAR (s.engine (0), 0.0004f, 1e-8f);
 
-    s.chain.controlActive.set (SubProcessor::controlDriveMulti, 0);
+    s.chain.setControlActive (SubProcessor::controlDriveMulti, false);
     s.send (ids::driveMulti, 50.0f);
     s.block();
     EXPECT_FLOAT_EQ (s.engine (5), 0.81f);
 
-    s.chain.controlActive.set (SubProcessor::controlDriveAmount1 + 5, 0);
+    s.chain.setControlActive (SubProcessor::controlDriveAmount1 + 5, false);
     s.send (ids::driveAmountIds[5], 100.0f);
     s.block();
     EXPECT_NEAR (s.engine (5), 0.00081f, 1e-8f);
 
-    s.chain.controlActive.set (SubProcessor::controlDrive, 0);
+    s.chain.setControlActive (SubProcessor::controlDrive, false);
     s.send (ids::drive, 100.0f);
     s.block();
     for (int n = 0; n < 6; ++n)
@@ -84,8 +84,8 @@ TEST (ChainSaturationSettings, DriveCallSites)
 TEST (ChainSaturationSettings, VoicingAndSaturationCallSites)
 {
     SaturationChain s;
-    auto& voicing = s.chain.voicingStage;
-    auto& eq = s.chain.eqSaturationStage;
+    const auto& voicing = s.chain.getVoicingStage();
+    const auto& eq = s.chain.getEqSaturationStage();
 
     s.send (ids::voicing, -6.0f);
     s.send (ids::voicingSat, 100.0f);
@@ -99,9 +99,9 @@ TEST (ChainSaturationSettings, VoicingAndSaturationCallSites)
     EXPECT_FLOAT_EQ (eq.amount, 0.72f);
     EXPECT_FLOAT_EQ (eq.getDualSaturator().getFirst().amount, 0.72f);
 
-    s.chain.controlActive.set (SubProcessor::controlVoicing, 0);
-    s.chain.controlActive.set (SubProcessor::controlVoicingSat, 0);
-    s.chain.controlActive.set (SubProcessor::controlEqSat, 0);
+    s.chain.setControlActive (SubProcessor::controlVoicing, false);
+    s.chain.setControlActive (SubProcessor::controlVoicingSat, false);
+    s.chain.setControlActive (SubProcessor::controlEqSat, false);
     s.send (ids::voicing, -6.0f);
     s.send (ids::voicingSat, 100.0f);
     s.send (ids::eqSat, 72.0f);
@@ -126,8 +126,8 @@ TEST (ChainSaturationSettings, PrepareKeepsSettingsAndTwentyFiveHertz)
     s.chain.prepare (spec96);
     s.block();
     EXPECT_FLOAT_EQ (s.engine (2), 0.7f);
-    EXPECT_FLOAT_EQ (s.chain.eqSaturationStage.amount, 0.5f);
+    EXPECT_FLOAT_EQ (s.chain.getEqSaturationStage().amount, 0.5f);
     const double expected = std::exp (-juce::MathConstants<double>::twoPi * 25.0 / 96000.0);
-    EXPECT_DOUBLE_EQ (s.chain.eqSaturationStage.getQuadSaturator().getElement (3).dcFilter[0].coefficient, expected);
-    EXPECT_DOUBLE_EQ (s.chain.voicingStage.getDualSaturator().getFirst().dcFilter[0].coefficient, expected);
+    EXPECT_DOUBLE_EQ (s.chain.getEqSaturationStage().getQuadSaturator().getElement (3).dcFilter[0].coefficient, expected);
+    EXPECT_DOUBLE_EQ (s.chain.getVoicingStage().getDualSaturator().getFirst().dcFilter[0].coefficient, expected);
 }

@@ -94,15 +94,15 @@ TEST (ChainStress, ProcessingWhileParametersChange)
             sink += audioChain.meters.readRms (e) + audioChain.meters.readPeak (e);
         for (int b = 0; b < SubProcessor::numBands; ++b)
             sink += audioChain.effectiveBandQ.get (b);
-        sink += audioChain.bypassValue.load() + audioChain.scaleValue.load() + (float) audioChain.latencySamples.load();
+        sink += audioChain.bypassValue.load() + audioChain.scaleValue.load() + (float) audioChain.getLatencySamples();
 
         const int band = r.nextInt (SubProcessor::numBands);
         audioChain.bandLink.exchange (band, 0.0f);
         for (auto* c : { &audioChain, &responseChain })
         {
-            c->controlActive.set (r.nextInt (SubProcessor::numControls), r.nextInt (2));
-            c->bandQActive.set (band, r.nextInt (2));
-            c->bandGainActive.set (band, r.nextInt (2));
+            c->setControlActive (r.nextInt (SubProcessor::numControls), r.nextInt (2) != 0);
+            c->setBandQActive (band, r.nextInt (2) != 0);
+            c->setBandGainActive (band, r.nextInt (2) != 0);
         }
     }
 
