@@ -62,13 +62,13 @@ EQGUI::EQGUI (PluginProcessor& p)
     // hears the bank's mouse events instead of its own.
     sliderBank.addMouseListener (&responseView.getGraph(), true);
 
-    processor.stateReplaced.addChangeListener (this);
+    processor.addStateReplacedListener (this);
 }
 
 EQGUI::~EQGUI()
 {
     sliderBank.removeMouseListener (&responseView.getGraph());
-    processor.stateReplaced.removeChangeListener (this);
+    processor.removeStateReplacedListener (this);
 }
 
 void EQGUI::setUpGraphSelector()

@@ -82,12 +82,12 @@ EQ_SldrGUI::EQ_SldrGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pr
     qLinkHintButton.addListener (this);
     qLinkHintButton.setAlpha (0.0f);
 
-    processor.stateReplaced.addChangeListener (this);
+    processor.addStateReplacedListener (this);
 }
 
 EQ_SldrGUI::~EQ_SldrGUI()
 {
-    processor.stateReplaced.removeChangeListener (this);
+    processor.removeStateReplacedListener (this);
     stopTimer (linkPropagationTimer);
 }
 

@@ -87,7 +87,8 @@ public:
     bool isReplacingState() const noexcept;
 
     // Told on the message thread each time a replacement window closes.
-    juce::ChangeBroadcaster stateReplaced;
+    void addStateReplacedListener (juce::ChangeListener* listener) { stateReplaced.addChangeListener (listener); }
+    void removeStateReplacedListener (juce::ChangeListener* listener) { stateReplaced.removeChangeListener (listener); }
 
     // Ctrl+Alt deactivation of single controls (flags held by both chains).
     void setControlActive (const juce::String& id, int active);
@@ -184,6 +185,8 @@ public:
     static constexpr int undoTransactionsToKeep = 20;
 
 private:
+    juce::ChangeBroadcaster stateReplaced;
+
     stk::DSPHost dspHost;
     std::array<std::unique_ptr<SubProcessor>, 2> subProcessors;
 

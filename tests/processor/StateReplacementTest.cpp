@@ -71,10 +71,10 @@ protected:
         saved = stateOf (p);
         k822test::setPlain (p, k822::bandMinQIds[4], 0.9f);
         control.knob.addListener (&probe);
-        p.stateReplaced.addChangeListener (&probe);
+        p.addStateReplacedListener (&probe);
     }
 
-    void TearDown() override { p.stateReplaced.removeChangeListener (&probe); }
+    void TearDown() override { p.removeStateReplacedListener (&probe); }
 
     PluginProcessor p;
     juce::MemoryBlock saved;
@@ -147,7 +147,7 @@ TEST_F (ProcessorTest, ClosingMessageAfterTheProcessorIsGoneTouchesNoOther)
     const auto saved = stateOf (kept);
 
     WindowProbe probe (kept);
-    kept.stateReplaced.addChangeListener (&probe);
+    kept.addStateReplacedListener (&probe);
     gone->setStateInformation (saved.getData(), (int) saved.getSize());
     gone.reset();
     kept.setStateInformation (saved.getData(), (int) saved.getSize());
@@ -155,7 +155,7 @@ TEST_F (ProcessorTest, ClosingMessageAfterTheProcessorIsGoneTouchesNoOther)
     pump();
     EXPECT_EQ (probe.closings, 1);
     EXPECT_FALSE (kept.isReplacingState());
-    kept.stateReplaced.removeChangeListener (&probe);
+    kept.removeStateReplacedListener (&probe);
 }
 
 struct ParamText

@@ -303,7 +303,7 @@ TEST (ProcessorStress, ReplacementWindowOpenedOnAHostThreadClosesOnTheMessageThr
         void changeListenerCallback (juce::ChangeBroadcaster*) override { ++closings; }
         int closings = 0;
     } counter;
-    p.stateReplaced.addChangeListener (&counter);
+    p.addStateReplacedListener (&counter);
 
     std::atomic<bool> hostDone { false };
     std::thread host ([&] {
@@ -321,6 +321,6 @@ TEST (ProcessorStress, ReplacementWindowOpenedOnAHostThreadClosesOnTheMessageThr
 
     EXPECT_EQ (counter.closings, 40);
     EXPECT_FALSE (p.isReplacingState());
-    p.stateReplaced.removeChangeListener (&counter);
+    p.removeStateReplacedListener (&counter);
 }
 } // namespace
