@@ -64,7 +64,7 @@ TEST (AbsoluteLevel, NeutralChainAtMinus40dBFS)
 TEST (AbsoluteLevel, EqSatFullAtMinus40dBFS)
 {
     ChainRig rig (1);
-    rig.send (k822::ids::eqSat, 100.0f);
+    rig.send (ChainSlot { ChainSetting::eqSat }, 100.0f);
     EXPECT_NEAR (gainDb ([&] (auto& b) { rig.process (b); }, -40.0), 0.107 + 0.156, 0.01);
 }
 

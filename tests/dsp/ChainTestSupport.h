@@ -1,8 +1,6 @@
 #pragma once
 
 #include "dsp/SubProcessor.h"
-#include "processor/ParameterSlots.h"
-#include "processor/Identifiers.h"
 #include "support/Noise.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -23,13 +21,12 @@ struct ChainRig
         chain->prepare (spec);
         chain->seedDriftRandom (1234);
 
-        namespace ids = k822::ids;
-        for (const auto& id : { ids::mainOut, ids::trimIn, ids::trimOut, ids::scale, ids::drive, ids::voicing,
-                                ids::voicingSat, ids::eqSat })
-            send (id, 0.0f);
+        for (const auto setting : { ChainSetting::mainOut, ChainSetting::trimIn, ChainSetting::trimOut, ChainSetting::scale,
+                                     ChainSetting::drive, ChainSetting::voicing, ChainSetting::voicingSat, ChainSetting::eqSat })
+            send ({ setting }, 0.0f);
     }
 
-    void send (const juce::String& id, float value) { chain->set (k822::chainSlotFor (id), value); }
+    void send (ChainSlot slot, float value) { chain->set (slot, value); }
 
     void process (juce::AudioBuffer<double>& buffer) { chain->process (buffer); }
 

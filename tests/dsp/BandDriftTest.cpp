@@ -32,9 +32,9 @@ TEST (BandDrift, ProportionalQFollowsTheGainsSize)
                            Case { -7, 0.24f, 0.71f, 0.475f }, Case { 3.5f, 0.388f, 1.2373f, 0.600325f } })
     {
         SCOPED_TRACE (t.gain);
-        rig.send (k822::bandGainIds[4], t.gain);
-        rig.send (k822::bandMinQIds[4], t.minQ);
-        rig.send (k822::bandMaxQIds[4], t.maxQ);
+        rig.send (ChainSlot { ChainSetting::bandGain, 4 }, t.gain);
+        rig.send (ChainSlot { ChainSetting::bandMinQ, 4 }, t.minQ);
+        rig.send (ChainSlot { ChainSetting::bandMaxQ, 4 }, t.maxQ);
         const auto r = refreshBand (rig, 4);
         EXPECT_NEAR (r.effectiveQ, t.expected, 1.0e-5f);
         EXPECT_EQ (r.filterQ, r.effectiveQ);
@@ -44,7 +44,7 @@ TEST (BandDrift, ProportionalQFollowsTheGainsSize)
 TEST (BandDrift, InactiveQAndGainControlsUseTheirNeutralValues)
 {
     ChainRig rig (1);
-    rig.send (k822::bandGainIds[2], 14.0f);
+    rig.send (ChainSlot { ChainSetting::bandGain, 2 }, 14.0f);
     rig.chain->setBandQActive (2, false);
     auto r = refreshBand (rig, 2);
     EXPECT_FLOAT_EQ (r.effectiveQ, 0.71f); // still shown
@@ -52,7 +52,7 @@ TEST (BandDrift, InactiveQAndGainControlsUseTheirNeutralValues)
     EXPECT_FLOAT_EQ (r.filterGain, std::pow (10.0f, 0.7f));
 
     rig.chain->setBandGainActive (2, false);
-    rig.send (k822::ids::eqMulti, 50.0f);
+    rig.send (ChainSlot { ChainSetting::eqMulti }, 50.0f);
     r = refreshBand (rig, 2);
     EXPECT_EQ (r.filterGain, 1.0f);
 }
@@ -67,19 +67,19 @@ TEST (BandDrift, EqMultiScalesTheLinearGain)
     {
         SCOPED_TRACE (juce::String (t.gainDb) + " dB, multi " + juce::String (t.multi));
         rig.chain->setControlActive (SubProcessor::controlEqMulti, t.active);
-        rig.send (k822::bandGainIds[5], t.gainDb);
-        rig.send (k822::ids::eqMulti, t.multi);
+        rig.send (ChainSlot { ChainSetting::bandGain, 5 }, t.gainDb);
+        rig.send (ChainSlot { ChainSetting::eqMulti }, t.multi);
         const auto r = refreshBand (rig, 5);
         EXPECT_NEAR (r.filterGain, std::pow (10.0f, t.gainDb / 20.0f) * t.factor, 1.0e-6f);
     }
 
     // At -50 a small boost turns into a cut; at +50 a -14 dB cut deepens to -16.5 dB.
     rig.chain->setControlActive (SubProcessor::controlEqMulti, true);
-    rig.send (k822::bandGainIds[5], 0.83f);
-    rig.send (k822::ids::eqMulti, -50.0f);
+    rig.send (ChainSlot { ChainSetting::bandGain, 5 }, 0.83f);
+    rig.send (ChainSlot { ChainSetting::eqMulti }, -50.0f);
     EXPECT_LT (refreshBand (rig, 5).filterGain, 1.0f);
-    rig.send (k822::bandGainIds[5], -14.0f);
-    rig.send (k822::ids::eqMulti, 50.0f);
+    rig.send (ChainSlot { ChainSetting::bandGain, 5 }, -14.0f);
+    rig.send (ChainSlot { ChainSetting::eqMulti }, 50.0f);
     EXPECT_NEAR (20.0f * std::log10 (refreshBand (rig, 5).filterGain), -16.5f, 0.01f);
 }
 
@@ -96,7 +96,7 @@ TEST (BandDrift, RefreshIntervalsRunOnTheSampleClock)
     {
         SCOPED_TRACE (juce::String (t.band) + " at " + juce::String (t.gainDb) + " dB");
         ChainRig rig (0, rate, blockSize);
-        rig.send (k822::bandGainIds[t.band], t.gainDb);
+        rig.send (ChainSlot { ChainSetting::bandGain, t.band }, t.gainDb);
 
         std::vector<double> refreshes;
         double last = rig.chain->getBandRefreshTime (t.band);
@@ -130,7 +130,7 @@ TEST (BandDrift, GainChangeWaitsForTheBandsNextRefresh)
     const auto& band = rig.chain->getBandFilter (2);
     ASSERT_EQ (band.gain[0], 1.0f);
 
-    rig.send (k822::bandGainIds[2], 1.0f); // band 3 from 0 dB up: every 30 ms
+    rig.send (ChainSlot { ChainSetting::bandGain, 2 }, 1.0f); // band 3 from 0 dB up: every 30 ms
     int blocks = 0;
     while (band.gain[0] == 1.0f && blocks < 100)
     {
@@ -149,7 +149,7 @@ TEST (BandDrift, DeviationsSetTheChannelsApartOnlyInTheAudioChain)
         SCOPED_TRACE (index);
         ChainRig rig (index);
         for (int b = 0; b < 10; ++b)
-            rig.send (k822::bandGainIds[b], 6.0f);
+            rig.send (ChainSlot { ChainSetting::bandGain, b }, 6.0f);
         rig.settle (1);
 
         for (int b = 0; b < 10; ++b)
@@ -207,7 +207,7 @@ TEST (BandDrift, ScaleChangeRetunesEveryBandAtOnce)
 {
     ChainRig rig (1);
     rig.settle (1);
-    rig.send (k822::ids::scale, 6.0f); // "A"
+    rig.send (ChainSlot { ChainSetting::scale }, 6.0f); // "A"
     rig.settle (1);
     for (int b = 0; b < 10; ++b)
     {

@@ -1,6 +1,4 @@
 #include "dsp/SubProcessor.h"
-#include "processor/ParameterSlots.h"
-#include "processor/Identifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +6,6 @@
 
 namespace
 {
-namespace ids = k822::ids;
 
 // A chain prepared at 48 kHz with the neutral values replayed, then one block processed so
 // that the settings have been handed to its stages.
@@ -18,12 +15,12 @@ struct SaturationChain
     {
         host.setSampleRate (48000.0);
         chain.prepare (spec);
-        for (const auto& id : { ids::drive, ids::voicing, ids::voicingSat, ids::eqSat })
-            chain.set (k822::chainSlotFor (id), 0.0f);
+        for (const auto setting : { ChainSetting::drive, ChainSetting::voicing, ChainSetting::voicingSat, ChainSetting::eqSat })
+            chain.set ({ setting }, 0.0f);
         block();
     }
 
-    void send (const juce::String& id, float value) { chain.set (k822::chainSlotFor (id), value); }
+    void send (ChainSlot slot, float value) { chain.set (slot, value); }
 
     void block (double level = 0.0)
     {
@@ -45,37 +42,37 @@ struct SaturationChain
 TEST (ChainSaturationSettings, DriveCallSites)
 {
     SaturationChain s;
-    s.send (ids::driveAmountIds[0], 100.0f);
+    s.send (ChainSlot { ChainSetting::driveAmount, 0 }, 100.0f);
     s.block();
     EXPECT_FLOAT_EQ (s.engine (0), 0.1f);
 
-    s.send (ids::drive, 100.0f);
+    s.send (ChainSlot { ChainSetting::drive }, 100.0f);
     s.block();
     EXPECT_FLOAT_EQ (s.engine (0), 0.4f);
     EXPECT_NEAR (s.engine (1), 0.0005f, 1e-8f);
 
-    s.send (ids::driveAmountIds[5], 100.0f);
-    s.send (ids::driveMulti, 50.0f);
+    s.send (ChainSlot { ChainSetting::driveAmount, 5 }, 100.0f);
+    s.send (ChainSlot { ChainSetting::driveMulti }, 50.0f);
     s.block();
     EXPECT_FLOAT_EQ (s.engine (5), 1.0f);
     EXPECT_FLOAT_EQ (s.engine (0), 0.5f);
 
-    s.send (ids::driveEngineActiveIds[0], 0.0f);
+    s.send (ChainSlot { ChainSetting::driveEngineActive, 0 }, 0.0f);
     s.block();
     EXPECT_NEAR (s.engine (0), 0.0004f, 1e-8f);
 
     s.chain.setControlActive (SubProcessor::controlDriveMulti, false);
-    s.send (ids::driveMulti, 50.0f);
+    s.send (ChainSlot { ChainSetting::driveMulti }, 50.0f);
     s.block();
     EXPECT_FLOAT_EQ (s.engine (5), 0.81f);
 
     s.chain.setControlActive (SubProcessor::controlDriveAmount1 + 5, false);
-    s.send (ids::driveAmountIds[5], 100.0f);
+    s.send (ChainSlot { ChainSetting::driveAmount, 5 }, 100.0f);
     s.block();
     EXPECT_NEAR (s.engine (5), 0.00081f, 1e-8f);
 
     s.chain.setControlActive (SubProcessor::controlDrive, false);
-    s.send (ids::drive, 100.0f);
+    s.send (ChainSlot { ChainSetting::drive }, 100.0f);
     s.block();
     for (int n = 0; n < 6; ++n)
         EXPECT_FLOAT_EQ (s.engine (n), 0.1f) << n;
@@ -87,9 +84,9 @@ TEST (ChainSaturationSettings, VoicingAndSaturationCallSites)
     const auto& voicing = s.chain.getVoicingStage();
     const auto& eq = s.chain.getEqSaturationStage();
 
-    s.send (ids::voicing, -6.0f);
-    s.send (ids::voicingSat, 100.0f);
-    s.send (ids::eqSat, 72.0f);
+    s.send (ChainSlot { ChainSetting::voicing }, -6.0f);
+    s.send (ChainSlot { ChainSetting::voicingSat }, 100.0f);
+    s.send (ChainSlot { ChainSetting::eqSat }, 72.0f);
     s.block();
     EXPECT_NEAR (voicing.getVoicingSaturator().getSecond().amount, 0.01f, 1e-7f);
     EXPECT_NEAR (voicing.getVoicingSaturator().getCompensationDb(), -0.1f, 1e-6f);
@@ -102,9 +99,9 @@ TEST (ChainSaturationSettings, VoicingAndSaturationCallSites)
     s.chain.setControlActive (SubProcessor::controlVoicing, false);
     s.chain.setControlActive (SubProcessor::controlVoicingSat, false);
     s.chain.setControlActive (SubProcessor::controlEqSat, false);
-    s.send (ids::voicing, -6.0f);
-    s.send (ids::voicingSat, 100.0f);
-    s.send (ids::eqSat, 72.0f);
+    s.send (ChainSlot { ChainSetting::voicing }, -6.0f);
+    s.send (ChainSlot { ChainSetting::voicingSat }, 100.0f);
+    s.send (ChainSlot { ChainSetting::eqSat }, 72.0f);
     s.block();
     EXPECT_FLOAT_EQ (voicing.getVoicingSaturator().getSecond().amount, 0.19f);
     EXPECT_FLOAT_EQ (voicing.getVoicingSaturator().getCompensationDb(), -1.7f);
@@ -117,9 +114,9 @@ TEST (ChainSaturationSettings, VoicingAndSaturationCallSites)
 TEST (ChainSaturationSettings, PrepareKeepsSettingsAndTwentyFiveHertz)
 {
     SaturationChain s;
-    s.send (ids::drive, 100.0f);
-    s.send (ids::driveAmountIds[2], 100.0f);
-    s.send (ids::eqSat, 50.0f);
+    s.send (ChainSlot { ChainSetting::drive }, 100.0f);
+    s.send (ChainSlot { ChainSetting::driveAmount, 2 }, 100.0f);
+    s.send (ChainSlot { ChainSetting::eqSat }, 50.0f);
     s.block();
     s.host.setSampleRate (96000.0);
     juce::dsp::ProcessSpec spec96 { 96000.0, 256, 2 };

@@ -5,8 +5,6 @@
 // multiple of the reference's on the same blocks, which holds across machines far better
 // than either time alone.
 #include "dsp/SubProcessor.h"
-#include "processor/ParameterSlots.h"
-#include "processor/Identifiers.h"
 #include "ReferenceWorkload.h"
 
 #include <benchmark/benchmark.h>
@@ -69,21 +67,20 @@ struct AudioChain
         chain.prepare (spec);
         chain.seedDriftRandom (1);
 
-        namespace ids = k822::ids;
-        for (const auto& id : { ids::mainOut, ids::trimIn, ids::trimOut, ids::scale, ids::drive, ids::voicing,
-                                ids::voicingSat, ids::eqSat })
-            chain.set (k822::chainSlotFor (id), 0.0f);
+        for (const auto setting : { ChainSetting::mainOut, ChainSetting::trimIn, ChainSetting::trimOut, ChainSetting::scale,
+                                     ChainSetting::drive, ChainSetting::voicing, ChainSetting::voicingSat, ChainSetting::eqSat })
+            chain.set ({ setting }, 0.0f);
 
         if (allActive)
         {
             for (int b = 0; b < k822::numBands; ++b)
-                chain.set (k822::chainSlotFor (k822::bandGainIds[b]), b % 2 == 0 ? 14.0f : -14.0f);
-            chain.set (k822::chainSlotFor (ids::drive), 100.0f);
-            for (const auto& id : ids::driveAmountIds)
-                chain.set (k822::chainSlotFor (id), 100.0f);
-            chain.set (k822::chainSlotFor (ids::voicing), 3.0f);
-            chain.set (k822::chainSlotFor (ids::voicingSat), 100.0f);
-            chain.set (k822::chainSlotFor (ids::eqSat), 100.0f);
+                chain.set (ChainSlot { ChainSetting::bandGain, b }, b % 2 == 0 ? 14.0f : -14.0f);
+            chain.set (ChainSlot { ChainSetting::drive }, 100.0f);
+            for (int e = 0; e < k822::numDriveEngines; ++e)
+                chain.set ({ ChainSetting::driveAmount, e }, 100.0f);
+            chain.set (ChainSlot { ChainSetting::voicing }, 3.0f);
+            chain.set (ChainSlot { ChainSetting::voicingSat }, 100.0f);
+            chain.set (ChainSlot { ChainSetting::eqSat }, 100.0f);
         }
 
         // Past the fade-ins, so the figures are those of steady processing.

@@ -2,13 +2,11 @@
 
 #include "dsp/OversamplingSection.h"
 #include "dsp/SmoothedDelayLine.h"
-#include "processor/ParameterSlots.h"
 
 #include "support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace
@@ -54,19 +52,19 @@ void expectRatio (const juce::AudioBuffer<double>& changed, const juce::AudioBuf
 TEST (ChainStages, TrimOutIsTheLastGain)
 {
     const auto reference = neutralOutput (1);
-    const auto louder = settledOutput (1, [] (ChainRig& r) { r.send (k822::ids::trimOut, 12.0f); });
+    const auto louder = settledOutput (1, [] (ChainRig& r) { r.send (ChainSlot { ChainSetting::trimOut }, 12.0f); });
     expectRatio (louder, reference, (double) std::pow (10.0f, 0.6f), 0.0);
 }
 
 TEST (ChainStages, MainOutAndItsNeutralValue)
 {
     const auto reference = neutralOutput (1);
-    const auto quietest = settledOutput (1, [] (ChainRig& r) { r.send (k822::ids::mainOut, -24.0f); });
+    const auto quietest = settledOutput (1, [] (ChainRig& r) { r.send (ChainSlot { ChainSetting::mainOut }, -24.0f); });
     expectRatio (quietest, reference, std::pow (10.0, -1.2), 1.0e-6);
 
     const auto inactive = settledOutput (1, [] (ChainRig& r) {
         r.chain->setControlActive (SubProcessor::controlMainOut, false);
-        r.send (k822::ids::mainOut, -24.0f);
+        r.send (ChainSlot { ChainSetting::mainOut }, -24.0f);
     });
     EXPECT_TRUE (bitIdentical (inactive, reference));
 }
@@ -74,7 +72,7 @@ TEST (ChainStages, MainOutAndItsNeutralValue)
 TEST (ChainStages, PolarityNegatesExactly)
 {
     const auto reference = neutralOutput (1);
-    const auto flipped = settledOutput (1, [] (ChainRig& r) { r.send (k822::ids::polarity, 1.0f); });
+    const auto flipped = settledOutput (1, [] (ChainRig& r) { r.send (ChainSlot { ChainSetting::polarity }, 1.0f); });
     expectRatio (flipped, reference, -1.0, 0.0);
 }
 
@@ -82,8 +80,8 @@ TEST (ChainStages, SilenceStaysExactlySilent)
 {
     ChainRig rig (0);
     for (int b = 0; b < 10; ++b)
-        rig.send (k822::bandGainIds[b], b % 2 == 0 ? 14.0f : -14.0f);
-    rig.send (k822::ids::drive, 100.0f);
+        rig.send (ChainSlot { ChainSetting::bandGain, b }, b % 2 == 0 ? 14.0f : -14.0f);
+    rig.send (ChainSlot { ChainSetting::drive }, 100.0f);
     rig.settle (3);
 
     juce::AudioBuffer<double> block (2, 512);
@@ -96,8 +94,8 @@ TEST (ChainStages, SettingsWaitForTheProcessingThread)
 {
     ChainRig rig (0);
     rig.settle (1);
-    rig.send (k822::ids::trimOut, 12.0f);
-    rig.send (k822::ids::scale, 6.0f);
+    rig.send (ChainSlot { ChainSetting::trimOut }, 12.0f);
+    rig.send (ChainSlot { ChainSetting::scale }, 6.0f);
 
     // Nothing in the stages has changed yet.
     EXPECT_EQ (rig.chain->getTrimOutTargetGain(), 1.0);
@@ -114,8 +112,8 @@ TEST (ChainStages, BandSwitchesSkipTheirFilters)
     for (int b = 0; b < 10; ++b)
     {
         // A boost, so a band that ran would glide away from its pass-through start.
-        rig.send (k822::bandGainIds[b], 9.0f);
-        rig.send (k822::ids::bandActiveIds[b], 0.0f);
+        rig.send (ChainSlot { ChainSetting::bandGain, b }, 9.0f);
+        rig.send (ChainSlot { ChainSetting::bandActive, b }, 0.0f);
     }
     rig.settle (2);
     for (int b = 0; b < 10; ++b)
@@ -202,9 +200,9 @@ TEST (ChainStages, OversizedBlockEqualsTheSameAudioInPreparedPieces)
         ChainRig whole (index, 48000.0, 64), pieces (index, 48000.0, 64);
         for (auto* r : { &whole, &pieces })
         {
-            r->send (k822::bandGainIds[8], 9.0f);
-            r->send (k822::ids::drive, 40.0f);
-            r->send (k822::ids::trimIn, -3.0f);
+            r->send (ChainSlot { ChainSetting::bandGain, 8 }, 9.0f);
+            r->send (ChainSlot { ChainSetting::drive }, 40.0f);
+            r->send (ChainSlot { ChainSetting::trimIn }, -3.0f);
         }
 
         const int total = 3 * maximum + 37;
@@ -242,7 +240,7 @@ TEST (ChainStages, MonoBufferOnAStereoChainLeavesChannelOneAlone)
     // stereo block's audio, which must not drive the upper bands' channel-1 filters.
     ChainRig rig (0);
     for (int b = 0; b < 10; ++b)
-        rig.send (k822::bandGainIds[b], 9.0f);
+        rig.send (ChainSlot { ChainSetting::bandGain, b }, 9.0f);
     auto stereo = makeNoise (2, 512, 40);
     rig.process (stereo);
 
@@ -268,7 +266,7 @@ TEST (ChainStages, MonoBufferOnAStereoChainLeavesChannelOneAlone)
 TEST (ChainStages, InputMetersReadAfterTrimIn)
 {
     ChainRig rig (0);
-    rig.send (k822::ids::trimIn, -20.0f);
+    rig.send (ChainSlot { ChainSetting::trimIn }, -20.0f);
     rig.settle (2);
     auto& m = rig.chain->meters;
     for (int e = 0; e < IOMeterProcessor::numEntries; ++e)
@@ -312,13 +310,13 @@ TEST (ChainStages, ProcessingAllocatesNothing)
     {
         ChainRig rig (index, 48000.0, 512);
         for (int b = 0; b < 10; ++b)
-            rig.send (k822::bandGainIds[b], b % 2 == 0 ? 14.0f : -14.0f);
-        rig.send (k822::ids::drive, 100.0f);
+            rig.send (ChainSlot { ChainSetting::bandGain, b }, b % 2 == 0 ? 14.0f : -14.0f);
+        rig.send (ChainSlot { ChainSetting::drive }, 100.0f);
         for (int e = 0; e < 6; ++e)
-            rig.send (k822::ids::driveAmountIds[e], 100.0f);
-        rig.send (k822::ids::voicingSat, 100.0f);
-        rig.send (k822::ids::eqSat, 100.0f);
-        rig.send (k822::ids::voicing, 3.0f);
+            rig.send (ChainSlot { ChainSetting::driveAmount, e }, 100.0f);
+        rig.send (ChainSlot { ChainSetting::voicingSat }, 100.0f);
+        rig.send (ChainSlot { ChainSetting::eqSat }, 100.0f);
+        rig.send (ChainSlot { ChainSetting::voicing }, 3.0f);
 
         auto block = makeNoise (2, 512, 5);
         auto oversized = makeNoise (2, 3000, 6);
@@ -326,8 +324,8 @@ TEST (ChainStages, ProcessingAllocatesNothing)
         for (int i = 0; i < 20; ++i)
         {
             rig.process (block);
-            rig.send (k822::ids::scale, (float) (i % 15));
-            rig.send (k822::ids::trimOut, (float) (i % 7) - 3.0f);
+            rig.send (ChainSlot { ChainSetting::scale }, (float) (i % 15));
+            rig.send (ChainSlot { ChainSetting::trimOut }, (float) (i % 7) - 3.0f);
         }
         rig.process (oversized);
         EXPECT_EQ (guard.allocations(), 0u) << index;
@@ -336,55 +334,58 @@ TEST (ChainStages, ProcessingAllocatesNothing)
 
 TEST (ChainStages, EveryParameterLandsInItsCopy)
 {
-    namespace ids = k822::ids;
     stk::DSPHost host;
     SubProcessor c (host, 0);
 
-    // The copies the pages and the processor read directly, and the rest through get.
-    struct Case { juce::String id; std::function<float()> read; };
-    const auto stored = [&] (const juce::String& id) { return [&c, id] { return c.get (k822::chainSlotFor (id)); }; };
-    const std::vector<Case> cases {
-        { ids::bypass, [&] { return c.bypassValue.load(); } },
-        { ids::scale, [&] { return c.scaleValue.load(); } },
-        { ids::matrixMode, [&] { return c.matrixModeValue.load(); } },
-        { ids::matrixSolo, [&] { return c.matrixSoloValue.load(); } },
-        { k822::bandLinkIds[2], [&] { return c.bandLink.get (2); } },
-        { ids::polarity, stored (ids::polarity) },
-        { ids::mainOut, stored (ids::mainOut) },
-        { ids::drive, stored (ids::drive) },
-        { ids::voicingSat, stored (ids::voicingSat) },
-        { ids::eqSat, stored (ids::eqSat) },
-        { ids::eqMulti, stored (ids::eqMulti) },
-        { ids::driveMulti, stored (ids::driveMulti) },
-        { ids::trimIn, stored (ids::trimIn) },
-        { ids::trimOut, stored (ids::trimOut) },
-        { ids::driveAmountIds[3], stored (ids::driveAmountIds[3]) },
-        { ids::driveEngineActiveIds[5], stored (ids::driveEngineActiveIds[5]) },
-        { ids::bandActiveIds[9], stored (ids::bandActiveIds[9]) },
-        { k822::bandGainIds[0], stored (k822::bandGainIds[0]) },
-        { k822::bandMinQIds[4], stored (k822::bandMinQIds[4]) },
-        { k822::bandMaxQIds[7], stored (k822::bandMaxQIds[7]) },
+    // Every setting, read back through get; the copies the processor and the pages read
+    // directly also there.
+    const std::vector<ChainSlot> slots {
+        { ChainSetting::bypass }, { ChainSetting::scale }, { ChainSetting::matrixMode }, { ChainSetting::matrixSolo },
+        { ChainSetting::bandLink, 2 }, { ChainSetting::polarity }, { ChainSetting::mainOut }, { ChainSetting::drive },
+        { ChainSetting::voicingSat }, { ChainSetting::eqSat }, { ChainSetting::eqMulti }, { ChainSetting::driveMulti },
+        { ChainSetting::trimIn }, { ChainSetting::trimOut }, { ChainSetting::driveAmount, 3 },
+        { ChainSetting::driveEngineActive, 5 }, { ChainSetting::bandActive, 9 }, { ChainSetting::bandGain, 0 },
+        { ChainSetting::bandMinQ, 4 }, { ChainSetting::bandMaxQ, 7 },
+    };
+    const auto direct = [&c] (size_t n) {
+        switch (n)
+        {
+            case 0: return c.bypassValue.load();
+            case 1: return c.scaleValue.load();
+            case 2: return c.matrixModeValue.load();
+            case 3: return c.matrixSoloValue.load();
+            case 4: return c.bandLink.get (2);
+            default: return c.get (ChainSlot {});
+        }
     };
 
     // A value of its own for each, so no two settings can share a copy unseen.
     const auto valueOf = [] (size_t n) { return 0.625f + (float) n; };
-    for (size_t n = 0; n < cases.size(); ++n)
-        c.set (k822::chainSlotFor (cases[n].id), valueOf (n));
-    for (size_t n = 0; n < cases.size(); ++n)
-        EXPECT_EQ (cases[n].read(), valueOf (n)) << cases[n].id;
+    const auto expectEveryValue = [&] {
+        for (size_t n = 0; n < slots.size(); ++n)
+        {
+            EXPECT_EQ (c.get (slots[n]), valueOf (n)) << n;
+            if (n < 5)
+            {
+                EXPECT_EQ (direct (n), valueOf (n)) << n;
+            }
+        }
+    };
+    for (size_t n = 0; n < slots.size(); ++n)
+        c.set (slots[n], valueOf (n));
+    expectEveryValue();
 
-    // Ids without effect on the chain change nothing.
-    for (const auto& id : { ids::infoDump, ids::flipEq, ids::linkMin, ids::linkMax, ids::linkGain })
-        c.set (k822::chainSlotFor (id), 9.0f);
-    for (size_t n = 0; n < cases.size(); ++n)
-        EXPECT_EQ (cases[n].read(), valueOf (n)) << cases[n].id;
+    // A setting the chains do not read changes nothing, and reads as 0.
+    c.set (ChainSlot {}, 9.0f);
+    EXPECT_EQ (c.get (ChainSlot {}), 0.0f);
+    expectEveryValue();
 
     // Voicing is stored mapped: 0 to -1, (0, 6] onto (-1, 6], [-6, 0) onto [-6, -1).
     struct Voicing { float control, stored; };
     for (const auto& v : { Voicing { 0, -1 }, Voicing { 6, 6 }, Voicing { 3, 2.5f }, Voicing { -6, -6 }, Voicing { -3, -3.5f } })
     {
-        c.set (k822::chainSlotFor (ids::voicing), v.control);
-        EXPECT_FLOAT_EQ (c.get (k822::chainSlotFor (ids::voicing)), v.stored) << v.control;
+        c.set (ChainSlot { ChainSetting::voicing }, v.control);
+        EXPECT_FLOAT_EQ (c.get (ChainSlot { ChainSetting::voicing }), v.stored) << v.control;
     }
 }
 
@@ -401,10 +402,10 @@ TEST (ChainStages, NonFiniteBurstDoesNotPoisonTheChain)
             if (active)
             {
                 for (int b = 0; b < 10; ++b)
-                    rig.send (k822::bandGainIds[b], 9.0f);
-                rig.send (k822::ids::drive, 100.0f);
-                rig.send (k822::ids::voicingSat, 100.0f);
-                rig.send (k822::ids::eqSat, 100.0f);
+                    rig.send (ChainSlot { ChainSetting::bandGain, b }, 9.0f);
+                rig.send (ChainSlot { ChainSetting::drive }, 100.0f);
+                rig.send (ChainSlot { ChainSetting::voicingSat }, 100.0f);
+                rig.send (ChainSlot { ChainSetting::eqSat }, 100.0f);
             }
             rig.settle (2);
 
