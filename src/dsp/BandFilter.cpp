@@ -94,11 +94,45 @@ void BandFilter::process (double* const* channels, int channelCount, int numSamp
     filters[0].snapState();
 }
 
-void BandFilter::processSeries (BandFilter* const* bands, int count, juce::dsp::AudioBlock<double>& block) noexcept
+void BandFilter::processSeries (BandFilter* const* allBands, int allCount, juce::dsp::AudioBlock<double>& block) noexcept
 {
     const int numSamples = (int) block.getNumSamples();
-    if (count <= 0 || numSamples <= 0 || block.getNumChannels() == 0)
+    if (allCount <= 0 || numSamples <= 0 || block.getNumChannels() == 0)
         return;
+
+    // A band that passes its samples unchanged on every channel it runs on only moves its
+    // glide on: no copies in and out of the series, no state snap (its state stays zero).
+    const int channels = (int) juce::jmin ((size_t) 2, block.getNumChannels());
+    constexpr int maximumBands = 16;
+    BandFilter* running[maximumBands];
+
+    for (int first = 0; first < allCount; first += maximumBands)
+    {
+        int count = 0;
+        for (int b = first; b < juce::jmin (allCount, first + maximumBands); ++b)
+        {
+            auto& f = allBands[b]->filters;
+            if (f[0].isPassThroughAndSilent() && (channels < 2 || f[1].isPassThroughAndSilent()))
+            {
+                for (int c = 0; c < channels; ++c)
+                    f[(size_t) c].advancePassThrough (numSamples);
+            }
+            else
+            {
+                running[count++] = allBands[b];
+            }
+        }
+
+        processRunning (running, count, block);
+    }
+}
+
+void BandFilter::processRunning (BandFilter* const* bands, int count, juce::dsp::AudioBlock<double>& block) noexcept
+{
+    if (count <= 0)
+        return;
+
+    const int numSamples = (int) block.getNumSamples();
 
     if (block.getNumChannels() < 2)
     {

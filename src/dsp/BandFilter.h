@@ -47,6 +47,7 @@ public:
 
 private:
     void recomputeChannel (int channel) noexcept;
+    static void processRunning (BandFilter* const* bands, int count, juce::dsp::AudioBlock<double>& block) noexcept;
 
     int band;
 };

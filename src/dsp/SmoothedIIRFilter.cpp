@@ -563,6 +563,35 @@ void SmoothedIIRFilter::process (double* samples, int numSamples) noexcept
     storeBiquad (*this, b);
 }
 
+bool SmoothedIIRFilter::isPassThroughAndSilent() const noexcept
+{
+    if (numCoefficients != 5 || stateSize != 2 || state[0] != 0.0 || state[1] != 0.0)
+        return false;
+
+    const auto& c = coefficients;
+    const auto applied = [this] (int k) { return smoothers[(size_t) biquadSmoothers[k]].current; };
+    return applied (0) == 1.0 && c[0] == 1.0 && applied (1) == applied (3) && c[1] == c[3] && applied (2) == applied (4)
+           && c[2] == c[4];
+}
+
+void SmoothedIIRFilter::advancePassThrough (int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    if (numSamples != decaySamples || smoothers[0].step != decayStep)
+    {
+        decayStep = smoothers[0].step;
+        decaySamples = numSamples;
+        decay = std::pow (1.0 - decayStep, (double) numSamples);
+    }
+
+    Biquad<double> b;
+    loadBiquad (*this, b);
+    advanceFlat (b, decay);
+    storeBiquad (*this, b);
+}
+
 bool SmoothedIIRFilter::canRunAsPair (const SmoothedIIRFilter& other) const noexcept
 {
     return getOrder() == 2 && other.getOrder() == 2 && smoothers[0].step == other.smoothers[0].step

@@ -46,6 +46,12 @@ public:
     // in exact zeros instead of denormals, and one bad sample cannot poison the filter.
     void snapState() noexcept;
 
+    // A flat second-order filter (b0 = 1, b1 = a1, b2 = a2, applied and target alike) with
+    // zero state: it passes its samples unchanged and its state stays zero.
+    bool isPassThroughAndSilent() const noexcept;
+    // Moves such a filter's glide on over numSamples, exactly as processing them would.
+    void advancePassThrough (int numSamples) noexcept;
+
     // Targets b0..bN then a1..aN.
     std::array<double, maxCoefficients> coefficients {};
     int numCoefficients = 3;
@@ -59,4 +65,8 @@ public:
 private:
     bool canRunAsPair (const SmoothedIIRFilter& other) const noexcept;
     void processGeneric (double* samples, int numSamples) noexcept;
+
+    // The glide's decay over the last block length asked for, kept with its step.
+    int decaySamples = 0;
+    double decayStep = 0.0, decay = 1.0;
 };
