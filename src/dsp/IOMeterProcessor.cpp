@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+static_assert (std::atomic<double>::is_always_lock_free, "the peak store must never wait");
+
 IOMeterProcessor::IOMeterProcessor() noexcept
 {
     for (int e = 0; e < numEntries; ++e)
     {
         rmsDb[(size_t) e].store (pack (floorDb, false));
-        peakDb[(size_t) e].store (pack (floorDb, false));
+        peakMagnitude[(size_t) e].store (noPeak);
         rmsHeldDb[(size_t) e].store (-90.0f);
         peakHeldDb[(size_t) e].store (-90.0f);
         rmsHistory[(size_t) e].fill (-100.0f);
@@ -112,25 +114,21 @@ void IOMeterProcessor::measurePeak (const juce::AudioBuffer<double>& buffer, int
     if (entry < 0 || entry >= numEntries || buffer.getNumSamples() <= 0)
         return;
 
-    double level = floorDb;
+    // A missing channel or a cleared buffer reads as silence, below the floor.
+    double magnitude = 0.0;
 
-    if (channel >= 0 && channel < buffer.getNumChannels())
+    if (channel >= 0 && channel < buffer.getNumChannels() && ! buffer.hasBeenCleared())
     {
-        if (buffer.hasBeenCleared())
-        {
-            level = -100.0;
-        }
-        else
-        {
-            const auto range = juce::FloatVectorOperations::findMinAndMax (buffer.getReadPointer (channel),
-                                                                          buffer.getNumSamples());
-            level = toDb (juce::jmax (range.getEnd(), -range.getStart()));
-        }
+        const auto range = juce::FloatVectorOperations::findMinAndMax (buffer.getReadPointer (channel),
+                                                                      buffer.getNumSamples());
+        magnitude = juce::jmax (range.getEnd(), -range.getStart());
     }
 
-    raise (peakDb[(size_t) entry], (float) level, (float) level);
+    raisePeak (peakMagnitude[(size_t) entry], magnitude);
 }
 
+// A store that would not change the word is left out: most blocks neither raise a level
+// nor find it stale, and a plain load costs far less than a locked exchange.
 void IOMeterProcessor::raise (std::atomic<std::uint64_t>& slot, float candidate, float raised) noexcept
 {
     auto expected = slot.load();
@@ -140,19 +138,40 @@ void IOMeterProcessor::raise (std::atomic<std::uint64_t>& slot, float candidate,
         const auto stored = unpack (expected);
         const auto desired = pack (candidate > stored.level ? raised : stored.level, true);
 
-        if (slot.compare_exchange_weak (expected, desired))
+        if (desired == expected || slot.compare_exchange_weak (expected, desired))
             return;
     }
 }
 
-float IOMeterProcessor::read (std::atomic<std::uint64_t>& slot, std::atomic<float>& held) noexcept
+void IOMeterProcessor::raisePeak (std::atomic<double>& slot, double magnitude) noexcept
 {
-    const auto taken = unpack (slot.exchange (pack (floorDb, false)));
+    // Anything that is not a positive magnitude (NaN included) converts to the bottom.
+    const double m = magnitude > 0.0 ? magnitude : 0.0;
+    auto expected = slot.load();
 
-    if (taken.fresh)
+    for (;;)
     {
-        held.store (taken.level);
-        return taken.level;
+        const double desired = expected == noPeak ? m : juce::jmax (expected, m);
+
+        if (desired == expected || slot.compare_exchange_weak (expected, desired))
+            return;
+    }
+}
+
+float IOMeterProcessor::peakLevel (double magnitude) const noexcept
+{
+    if (magnitude == noPeak)
+        return floorDb;
+
+    return juce::jmax (floorDb, (float) toDb (magnitude));
+}
+
+float IOMeterProcessor::handOut (bool fresh, float level, std::atomic<float>& held) noexcept
+{
+    if (fresh)
+    {
+        held.store (level);
+        return level;
     }
 
     // Nothing measured since the last read: the store already sat at its floor, so
@@ -162,12 +181,14 @@ float IOMeterProcessor::read (std::atomic<std::uint64_t>& slot, std::atomic<floa
 
 float IOMeterProcessor::readRms (int entry) noexcept
 {
-    return read (rmsDb[(size_t) entry], rmsHeldDb[(size_t) entry]);
+    const auto taken = unpack (rmsDb[(size_t) entry].exchange (pack (floorDb, false)));
+    return handOut (taken.fresh, taken.level, rmsHeldDb[(size_t) entry]);
 }
 
 float IOMeterProcessor::readPeak (int entry) noexcept
 {
-    return read (peakDb[(size_t) entry], peakHeldDb[(size_t) entry]);
+    const double taken = peakMagnitude[(size_t) entry].exchange (noPeak);
+    return handOut (taken != noPeak, peakLevel (taken), peakHeldDb[(size_t) entry]);
 }
 
 std::uint64_t IOMeterProcessor::pack (float level, bool fresh) noexcept

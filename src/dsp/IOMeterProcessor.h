@@ -12,7 +12,10 @@
 // 2 output left, 3 output right.
 //
 // Each level travels together with its fresh flag in one atomic word, so a read can
-// never pair a level with the wrong flag and neither side waits for the other.
+// never pair a level with the wrong flag and neither side waits for the other. Peaks are
+// kept as the largest magnitude and turned into decibels where they are read: the
+// conversion rises with the magnitude, so the reader sees the level it would have seen
+// had every block been converted, for one logarithm per read instead of one per block.
 class IOMeterProcessor
 {
 public:
@@ -49,15 +52,16 @@ public:
 
     // Without consuming anything (tests and diagnostics).
     float peekRms (int entry) const noexcept { return unpack (rmsDb[(size_t) entry].load()).level; }
-    float peekPeak (int entry) const noexcept { return unpack (peakDb[(size_t) entry].load()).level; }
+    float peekPeak (int entry) const noexcept { return peakLevel (peakMagnitude[(size_t) entry].load()); }
     bool isRmsFresh (int entry) const noexcept { return unpack (rmsDb[(size_t) entry].load()).fresh; }
-    bool isPeakFresh (int entry) const noexcept { return unpack (peakDb[(size_t) entry].load()).fresh; }
+    bool isPeakFresh (int entry) const noexcept { return peakMagnitude[(size_t) entry].load() != noPeak; }
 
     const float floorDb = -60.0f;
 
     // Level (dB, as float) and fresh flag of each entry.
     std::array<std::atomic<std::uint64_t>, numEntries> rmsDb;
-    std::array<std::atomic<std::uint64_t>, numEntries> peakDb;
+    // The largest peak magnitude since the last read, or noPeak when none arrived.
+    std::array<std::atomic<double>, numEntries> peakMagnitude;
     std::array<std::atomic<float>, numEntries> rmsHeldDb;
     std::array<std::atomic<float>, numEntries> peakHeldDb;
 
@@ -76,9 +80,13 @@ private:
     static std::uint64_t pack (float level, bool fresh) noexcept;
     static Level unpack (std::uint64_t word) noexcept;
 
+    static constexpr double noPeak = -1.0;
+
     // Raises the stored level to `raised` when `candidate` exceeds it, and marks it fresh.
     static void raise (std::atomic<std::uint64_t>& slot, float candidate, float raised) noexcept;
-    float read (std::atomic<std::uint64_t>& slot, std::atomic<float>& held) noexcept;
+    static void raisePeak (std::atomic<double>& slot, double magnitude) noexcept;
+    static float handOut (bool fresh, float level, std::atomic<float>& held) noexcept;
+    float peakLevel (double magnitude) const noexcept;
 
     static double toDb (double magnitude) noexcept;
     void storeRms (int entry, double sumOfSquares, int numSamples) noexcept;
