@@ -154,9 +154,11 @@ double SubProcessor::decibelsToGain (float db) noexcept
 
 void SubProcessor::applyPendingChanges() noexcept
 {
-    const unsigned pending = pendingChanges.exchange (0);
-    if (pending == 0)
+    // Most blocks find nothing marked: a plain load spares them a locked exchange.
+    if (pendingChanges.load() == 0)
         return;
+
+    const unsigned pending = pendingChanges.exchange (0);
 
     if ((pending & pendingScale) != 0)
         changeScale ((int) scaleValue.load());
@@ -286,23 +288,35 @@ void SubProcessor::oversampledBandsTask (juce::dsp::AudioBlock<double>& block) n
 }
 
 //==============================================================================
+namespace
+{
+constexpr int randomPercentSteps = 10000;
+
+// x percent of a draw from [0, randomPercentSteps), as a fraction.
+double percentOf (double x, int draw) noexcept
+{
+    return x * draw / 10000.0 / 100.0;
+}
+} // namespace
+
 double SubProcessor::randomPercent (double x) noexcept
 {
-    const int k = driftRandom.nextInt (10000);
-    return x * k / 10000.0 / 100.0;
+    return percentOf (x, driftRandom.nextInt (randomPercentSteps));
 }
 
 void SubProcessor::updateBandDrift() noexcept
 {
-    double left = 0.0, right = 0.0;
-    std::array<double, numBands> jitter {};
+    // Every block draws the same numbers in the same order; they are only turned into
+    // deviations for a band that may refresh.
+    int leftDraw = 0, rightDraw = 0;
+    std::array<int, numBands> jitterDraws {};
 
     if (chainIndex == 0)
     {
-        left = randomPercent (0.15);
-        right = randomPercent (0.20);
-        for (auto& j : jitter)
-            j = randomPercent (0.0927);
+        leftDraw = driftRandom.nextInt (randomPercentSteps);
+        rightDraw = driftRandom.nextInt (randomPercentSteps);
+        for (auto& j : jitterDraws)
+            j = driftRandom.nextInt (randomPercentSteps);
     }
 
     // Elapsed time counts processed samples, so an offline render refreshes the bands
@@ -315,10 +329,12 @@ void SubProcessor::updateBandDrift() noexcept
         const double elapsed = now - bandRefreshTimes[(size_t) b];
 
         // The response chain runs once per measurement and must show the current
-        // settings, so it refreshes every band on every run.
-        if (chainIndex == 1 || elapsed >= (1.0 + jitter[(size_t) b]) * interval)
+        // settings, so it refreshes every band on every run. The jitter only lengthens
+        // the interval, so a band short of the interval itself stays as it is.
+        if (chainIndex == 1
+            || (elapsed >= interval && elapsed >= (1.0 + percentOf (0.0927, jitterDraws[(size_t) b])) * interval))
         {
-            updateBandFilters (b, left, right, b >= firstOversampledBand);
+            updateBandFilters (b, percentOf (0.15, leftDraw), percentOf (0.20, rightDraw), b >= firstOversampledBand);
             bandRefreshTimes[(size_t) b] = now;
         }
     }
