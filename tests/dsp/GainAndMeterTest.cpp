@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace
 {
 juce::AudioBuffer<double> constant (int channels, int samples, double value)
@@ -130,6 +134,50 @@ TEST (IOMeterProcessor, ReadTakesTheNewestOrRepeatsTheHeldLevel)
     cleared.clear();
     meters.measurePeak (cleared, 5, IOMeterProcessor::outputRight); // no such channel
     EXPECT_EQ (meters.readPeak (IOMeterProcessor::outputRight), -60.0f);
+}
+
+// A read gives the highest of the blocks' levels, each block's peak converted on its own
+// (20 log10, at least -100 dB, as float) and held at the floor from below.
+TEST (IOMeterProcessor, PeakReadIsTheHighestBlockLevel)
+{
+    const auto blockLevel = [] (double magnitude) {
+        return (float) juce::jmax (-100.0, 20.0 * std::log10 (magnitude));
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+
+    struct Case
+    {
+        std::vector<double> peaks;
+        float pinned;
+    };
+    for (const auto& t : { Case { { 0.25, 0.5, 0.125 }, -6.0206f }, Case { { 1.0e-4, 2.0e-3, 1.0e-9 }, -53.9794f },
+                           Case { { 1.0e-5 }, -60.0f }, Case { { 0.0 }, -60.0f }, Case { { 0.9, 3.1 }, 9.8272f },
+                           Case { { 0.7071, 0.70710678118654757, 0.7071067 }, -3.0103f }, Case { { 0.3, inf, 0.2 }, (float) inf } })
+    {
+        IOMeterProcessor meters;
+        meters.prepare (64);
+        float expected = -60.0f;
+
+        for (double p : t.peaks)
+        {
+            auto block = constant (2, 64, 0.0);
+            block.setSample (0, 17, -p); // the magnitude counts, whatever the sign
+            block.setSample (1, 3, p * 0.5);
+            meters.measure (block, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight);
+            expected = juce::jmax (expected, blockLevel (p));
+        }
+
+        EXPECT_TRUE (meters.isPeakFresh (IOMeterProcessor::outputLeft));
+        EXPECT_EQ (meters.peekPeak (IOMeterProcessor::outputLeft), expected);
+        const float level = meters.readPeak (IOMeterProcessor::outputLeft);
+        EXPECT_EQ (level, expected);
+        if (std::isfinite (t.pinned))
+            EXPECT_NEAR (level, t.pinned, 1.0e-3f) << t.peaks.front();
+        else
+            EXPECT_EQ (level, t.pinned);
+        EXPECT_FALSE (meters.isPeakFresh (IOMeterProcessor::outputLeft));
+        EXPECT_EQ (meters.readPeak (IOMeterProcessor::outputLeft), level); // held
+    }
 }
 
 TEST (SmoothedDelayLine, StandaloneDelayAndCapacityGuards)
