@@ -459,19 +459,20 @@ K822_VECTOR_CLONES void runPlannedMono (Biquad<double>* f, bool linked, int numS
     runPlanned (f, 1, linked, numSamples, io);
 }
 
-// Advances the applied values of a flat, silent filter over n samples without running
-// it: the glide in closed form, the snap where the distance has fallen below it.
+// One applied value of a flat, silent filter moved on over a block without running it:
+// the glide in closed form, the snap where the distance has fallen below it.
+inline double glideFlat (double applied, double target, double decay, double minimum) noexcept
+{
+    const double distance = (target - applied) * decay;
+    return std::abs (distance) < minimum ? target : target - distance;
+}
+
+// Advances the applied values of a flat, silent filter over a block. Its b0 sits at its
+// target of 1 and stays there; a1 and a2 follow b1 and b2, which keeps it flat.
 void advanceFlat (Biquad<double>& b, double decay) noexcept
 {
-    for (int k = 0; k < 5; ++k)
-    {
-        const double distance = (b.target[k] - b.applied[k]) * decay;
-        b.applied[k] = std::abs (distance) < b.minimum ? b.target[k] : b.target[k] - distance;
-    }
-
-    // Keep the pairs that make the filter flat identical.
-    b.applied[3] = b.applied[1];
-    b.applied[4] = b.applied[2];
+    b.applied[1] = b.applied[3] = glideFlat (b.applied[1], b.target[1], decay, b.minimum);
+    b.applied[2] = b.applied[4] = glideFlat (b.applied[2], b.target[2], decay, b.minimum);
 }
 
 double decayOver (const Biquad<double>& b, int numSamples) noexcept
@@ -586,10 +587,14 @@ void SmoothedIIRFilter::advancePassThrough (int numSamples) noexcept
         decay = std::pow (1.0 - decayStep, (double) numSamples);
     }
 
-    Biquad<double> b;
-    loadBiquad (*this, b);
-    advanceFlat (b, decay);
-    storeBiquad (*this, b);
+    // As advanceFlat, on the smoothers themselves (b1, b2, then a1, a2 following them).
+    const double minimum = smoothers[0].minimum;
+    for (int k = 1; k <= 2; ++k)
+    {
+        auto& applied = smoothers[(size_t) k].current;
+        applied = glideFlat (applied, coefficients[(size_t) k], decay, minimum);
+        smoothers[(size_t) k + 3].current = applied;
+    }
 }
 
 bool SmoothedIIRFilter::canRunAsPair (const SmoothedIIRFilter& other) const noexcept
