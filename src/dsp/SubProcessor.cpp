@@ -29,6 +29,7 @@ SubProcessor::SubProcessor (stk::DSPHost& host, int index)
       chainIndex (index)
 {
     bandRefreshTimes.fill (-std::numeric_limits<double>::infinity());
+    driftIntervalGains.fill (std::numeric_limits<float>::quiet_NaN());
 
     for (int b = 0; b < numBands; ++b)
         bandFilterPairs[(size_t) b] = std::make_unique<BandFilter> (b);
@@ -325,7 +326,14 @@ void SubProcessor::updateBandDrift() noexcept
 
     for (int b = 0; b < numBands; ++b)
     {
-        const double interval = k822::bandDriftIntervalMs (b, bandGain.get (b));
+        const float gain = bandGain.get (b);
+        if (! (gain == driftIntervalGains[(size_t) b]))
+        {
+            driftIntervalGains[(size_t) b] = gain;
+            driftIntervals[(size_t) b] = k822::bandDriftIntervalMs (b, gain);
+        }
+
+        const double interval = driftIntervals[(size_t) b];
         const double elapsed = now - bandRefreshTimes[(size_t) b];
 
         // The response chain runs once per measurement and must show the current

@@ -200,6 +200,9 @@ private:
 
     std::atomic<unsigned> pendingChanges { pendingScale };
     juce::Random driftRandom;
+    // Each band's drift interval (ms), looked up again only when its gain changes.
+    std::array<float, numBands> driftIntervalGains;
+    std::array<float, numBands> driftIntervals {};
     // Counted in samples since the last prepare (no rounding builds up), on top of the
     // time reached before it.
     double driftClockBaseMs = 0.0;
