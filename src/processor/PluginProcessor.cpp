@@ -27,6 +27,7 @@ PluginProcessor::PluginProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       subProcessors { std::make_unique<SubProcessor> (dspHost, 0), std::make_unique<SubProcessor> (dspHost, 1) },
       apvts (*this, &undoManager, k822::stateTypeName, createParameterLayout()),
+      bypassParameter (apvts.getParameter (k822::ids::bypass)),
       presetHelper (apvts, &undoManager, stateLock, PresetPaths().root())
 {
     replacementWindow->owner = this;
@@ -456,7 +457,7 @@ void PluginProcessor::publishAnalysisChannel (const juce::AudioBuffer<double>& b
 //==============================================================================
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
-    return apvts.getParameter (k822::ids::bypass);
+    return bypassParameter;
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()

@@ -198,6 +198,8 @@ private:
 
     juce::UndoManager undoManager { undoUnitsToKeep, undoTransactionsToKeep };
     juce::AudioProcessorValueTreeState apvts;
+    // The host asks for it on every block; looked up once.
+    juce::AudioProcessorParameter* const bypassParameter;
     DefaultPresetStore presetHelper;
 
     IRProcessor irProcessor;
