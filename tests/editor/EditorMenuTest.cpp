@@ -69,7 +69,7 @@ TEST_F (EditorTest, UnknownResultsDoNothing)
     EXPECT_TRUE (contentOf (defaultPresetFile()) == before);
 }
 
-TEST_F (EditorTest, AboutRefreshesTheInfoAndShowsAtTheNextTick)
+TEST_F (EditorTest, AboutNamesTheFormatAndSystemAndShowsAtTheNextTick)
 {
     makeEditor();
     editor->timerCallback (PluginEditor::overlayTimerId);
