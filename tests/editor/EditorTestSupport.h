@@ -4,6 +4,7 @@
 #include "platform/PlatformFolders.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorTestSupport.h"
 #include "widgets/WidgetTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -9,12 +9,8 @@ class MainPage : public EditorTest
 protected:
     PluginGUI& page() { return editor->mainPage; }
 
-    float plain (const juce::String& id) { return processor->getParameterState().getRawParameterValue (id)->load(); }
-    void setPlain (const juce::String& id, float value)
-    {
-        auto* p = processor->getParameterState().getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    float plain (const juce::String& id) { return plainValue (*processor, id); }
+    void setPlain (const juce::String& id, float value) { k822test::setPlain (*processor, id, value); }
 
     void tick() { page().timerCallback (PluginGUI::tickTimerId); }
 };

@@ -5,6 +5,7 @@
 #include "editor/PluginEditor.h"
 #include "editor/StubOpener.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorTestSupport.h"
 #include "widgets/WidgetTestUtils.h"
 #include "widgets_x11/LiveWindow.h"
 

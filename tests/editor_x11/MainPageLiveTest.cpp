@@ -15,12 +15,8 @@ class LivePage : public LiveEditor
 protected:
     PluginGUI& page() { return editor->mainPage; }
 
-    float plain (const juce::String& id) { return processor->getParameterState().getRawParameterValue (id)->load(); }
-    void setPlain (const juce::String& id, float value)
-    {
-        auto* p = processor->getParameterState().getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    float plain (const juce::String& id) { return plainValue (*processor, id); }
+    void setPlain (const juce::String& id, float value) { k822test::setPlain (*processor, id, value); }
 
     // The framework asks the system for the pointer's position, so it is moved there too.
     void hover (juce::Component& c, float fx = 0.5f, float fy = 0.5f)

@@ -38,11 +38,6 @@ inline std::unique_ptr<PluginProcessor> settledProcessor()
     return p;
 }
 
-inline float plainValue (PluginProcessor& p, const juce::String& id)
-{
-    return p.getParameterState().getRawParameterValue (id)->load();
-}
-
 inline juce::MemoryBlock stateOf (PluginProcessor& p)
 {
     juce::MemoryBlock m;

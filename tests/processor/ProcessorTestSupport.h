@@ -32,6 +32,11 @@ inline void setPlain (PluginProcessor& p, const juce::String& id, float value)
     param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
+inline float plainValue (PluginProcessor& p, const juce::String& id)
+{
+    return p.getParameterState().getRawParameterValue (id)->load();
+}
+
 inline std::unique_ptr<PluginProcessor> makePrepared (double rate = 44100.0, int blockSize = 512, int channels = 2)
 {
     auto p = std::make_unique<PluginProcessor>();
