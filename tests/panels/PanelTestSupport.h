@@ -38,13 +38,6 @@ inline std::unique_ptr<PluginProcessor> settledProcessor()
     return p;
 }
 
-inline juce::MemoryBlock stateOf (PluginProcessor& p)
-{
-    juce::MemoryBlock m;
-    p.getStateInformation (m);
-    return m;
-}
-
 // A play head that always reports a playing transport.
 struct PlayingHead : FixedPlayHead
 {

@@ -37,6 +37,14 @@ inline float plainValue (PluginProcessor& p, const juce::String& id)
     return p.getParameterState().getRawParameterValue (id)->load();
 }
 
+// The state a host would save.
+inline juce::MemoryBlock stateOf (PluginProcessor& p)
+{
+    juce::MemoryBlock m;
+    p.getStateInformation (m);
+    return m;
+}
+
 inline std::unique_ptr<PluginProcessor> makePrepared (double rate = 44100.0, int blockSize = 512, int channels = 2)
 {
     auto p = std::make_unique<PluginProcessor>();

@@ -8,17 +8,11 @@
 namespace
 {
 using k822test::ProcessorTest;
+using k822test::stateOf;
 
 void pump (int milliseconds = 30)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-juce::MemoryBlock stateOf (PluginProcessor& p)
-{
-    juce::MemoryBlock m;
-    p.getStateInformation (m);
-    return m;
 }
 
 // The processor's state with one PARAM value replaced by raw text.

@@ -5,13 +5,7 @@
 namespace
 {
 using k822test::ProcessorTest;
-
-juce::MemoryBlock stateOf (PluginProcessor& p)
-{
-    juce::MemoryBlock m;
-    p.getStateInformation (m);
-    return m;
-}
+using k822test::stateOf;
 
 juce::MemoryBlock wrap (const juce::String& xmlText, juce::uint32 declaredLength, const char* magic = "VC2!")
 {
