@@ -13,21 +13,6 @@
 
 namespace k822test
 {
-inline juce::File presetRoot()
-{
-    return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
-        .getChildFile ("Documents/Tarnwick Fenlow/K822 Halyard/Presets");
-}
-
-inline juce::File defaultPresetFile() { return presetRoot().getChildFile ("Default.K822Preset"); }
-
-inline juce::MemoryBlock stateBytes (const juce::String& xml)
-{
-    juce::MemoryBlock m;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), m);
-    return m;
-}
-
 inline juce::MemoryBlock contentOf (const juce::File& f)
 {
     juce::MemoryBlock m;
@@ -54,14 +39,6 @@ inline void writeFile (const juce::File& f, const juce::MemoryBlock& bytes)
 {
     ASSERT_TRUE (f.getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (f.replaceWithData (bytes.getData(), bytes.getSize()));
-}
-
-inline std::unique_ptr<PluginProcessor> makeProcessorAs (juce::AudioProcessor::WrapperType type)
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-    auto p = std::make_unique<PluginProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return p;
 }
 
 // Headless the desktop knows no display; a test can pretend some for as long as this lives.

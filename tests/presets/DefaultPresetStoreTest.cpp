@@ -1,8 +1,8 @@
-#include "platform/PlatformFolders.h"
 #include "presets/DefaultPresetStore.h"
 #include "presets/SafeFileWriter.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,8 @@
 
 namespace
 {
-juce::File presetRoot()
-{
-    return platform::sharedDocumentsFolder().getChildFile ("Tarnwick Fenlow/K822 Halyard/Presets");
-}
-
-juce::MemoryBlock stateBytes (const juce::String& xml)
-{
-    juce::MemoryBlock m;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), m);
-    return m;
-}
+using k822test::presetRoot;
+using k822test::stateBytes;
 
 // A valid preset that names itself, so a load can be told apart from a fresh Default.
 juce::MemoryBlock namedPreset (const juce::String& name)

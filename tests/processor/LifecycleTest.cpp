@@ -1,24 +1,10 @@
 #include "ProcessorTestSupport.h"
 
-#include "platform/PlatformFolders.h"
-
 namespace
 {
+using k822test::defaultPresetFile;
+using k822test::makeProcessorAs;
 using k822test::ProcessorTest;
-
-juce::File defaultPresetFile()
-{
-    return platform::sharedDocumentsFolder().getChildFile ("Tarnwick Fenlow/K822 Halyard/Presets/Default.K822Preset");
-}
-
-// Builds the next processor as if the given plug-in client created it.
-std::unique_ptr<PluginProcessor> makeAs (juce::AudioProcessor::WrapperType type)
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-    auto p = std::make_unique<PluginProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    return p;
-}
 
 TEST_F (ProcessorTest, BusLayoutTable)
 {
@@ -49,7 +35,7 @@ TEST_F (ProcessorTest, BusLayoutTable)
 TEST_F (ProcessorTest, Vst3InstanceCreatesAndLoadsTheDefaultPreset)
 {
     ASSERT_FALSE (defaultPresetFile().exists());
-    auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
+    auto p = makeProcessorAs (juce::AudioProcessor::wrapperType_VST3);
 
     EXPECT_EQ (p->getWrapperTypeName(), "VST3");
     EXPECT_TRUE (defaultPresetFile().existsAsFile());
@@ -63,7 +49,7 @@ TEST_F (ProcessorTest, Vst3InstanceCreatesAndLoadsTheDefaultPreset)
 // program without a name.
 TEST_F (ProcessorTest, TheOneProgramIsNamedAfterThePresetAnInstanceStartsFrom)
 {
-    auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
+    auto p = makeProcessorAs (juce::AudioProcessor::wrapperType_VST3);
 
     ASSERT_EQ (p->getNumPrograms(), 1);
     EXPECT_EQ (p->getCurrentProgram(), 0);
@@ -73,21 +59,21 @@ TEST_F (ProcessorTest, TheOneProgramIsNamedAfterThePresetAnInstanceStartsFrom)
 
 TEST_F (ProcessorTest, LaterInstancesStartFromTheStoredDefault)
 {
-    makeAs (juce::AudioProcessor::wrapperType_VST3);
+    makeProcessorAs (juce::AudioProcessor::wrapperType_VST3);
 
     // Another instance stores a preference in the Default file.
     {
-        auto writer = makeAs (juce::AudioProcessor::wrapperType_VST3);
+        auto writer = makeProcessorAs (juce::AudioProcessor::wrapperType_VST3);
         writer->setDefaultPresetExtra (2, k822::keys::ioMeterMode, "EXTRA");
     }
 
-    auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
+    auto p = makeProcessorAs (juce::AudioProcessor::wrapperType_VST3);
     EXPECT_EQ ((int) p->getExtraProperty (k822::keys::ioMeterMode, "EXTRA"), 2);
 }
 
 TEST_F (ProcessorTest, AaxInstanceLeavesTheDefaultToTheEditor)
 {
-    auto p = makeAs (juce::AudioProcessor::wrapperType_AAX);
+    auto p = makeProcessorAs (juce::AudioProcessor::wrapperType_AAX);
 
     EXPECT_EQ (p->getWrapperTypeName(), "AAX");
     EXPECT_FALSE (defaultPresetFile().exists());
@@ -105,23 +91,23 @@ TEST_F (ProcessorTest, AaxStateWithoutSettingsIsNotOverwrittenByTheDefault)
 {
     juce::MemoryBlock session;
     {
-        auto saved = makeAs (juce::AudioProcessor::wrapperType_AAX);
+        auto saved = makeProcessorAs (juce::AudioProcessor::wrapperType_AAX);
         k822test::setPlain (*saved, k822::ids::drive, 60.0f);
         saved->getStateInformation (session);
     }
 
-    auto restored = makeAs (juce::AudioProcessor::wrapperType_AAX);
+    auto restored = makeProcessorAs (juce::AudioProcessor::wrapperType_AAX);
     restored->setStateInformation (session.getData(), (int) session.getSize());
     EXPECT_FALSE (restored->editorShouldLoadDefaultPreset());
 
-    auto changed = makeAs (juce::AudioProcessor::wrapperType_AAX);
+    auto changed = makeProcessorAs (juce::AudioProcessor::wrapperType_AAX);
     k822test::setPlain (*changed, k822::ids::eqSat, 12.0f);
     EXPECT_FALSE (changed->editorShouldLoadDefaultPreset());
 }
 
 TEST_F (ProcessorTest, InfoStringsNameTheFormatAndSystem)
 {
-    auto p = makeAs (juce::AudioProcessor::wrapperType_VST3);
+    auto p = makeProcessorAs (juce::AudioProcessor::wrapperType_VST3);
     EXPECT_EQ (p->getWrapperTypeName(), "VST3");
     // The system's own name, not an empty or placeholder text (this suite runs on Linux).
     EXPECT_TRUE (p->getOsName().startsWith ("Linux")) << p->getOsName();

@@ -45,6 +45,31 @@ inline juce::MemoryBlock stateOf (PluginProcessor& p)
     return m;
 }
 
+// Where a processor keeps its presets, under the test's own HOME.
+inline juce::File presetRoot()
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+        .getChildFile ("Documents/Tarnwick Fenlow/K822 Halyard/Presets");
+}
+
+inline juce::File defaultPresetFile() { return presetRoot().getChildFile ("Default.K822Preset"); }
+
+inline juce::MemoryBlock stateBytes (const juce::String& xml)
+{
+    juce::MemoryBlock m;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), m);
+    return m;
+}
+
+// The next processor as the given plug-in client creates it.
+inline std::unique_ptr<PluginProcessor> makeProcessorAs (juce::AudioProcessor::WrapperType type)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    auto p = std::make_unique<PluginProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return p;
+}
+
 inline std::unique_ptr<PluginProcessor> makePrepared (double rate = 44100.0, int blockSize = 512, int channels = 2)
 {
     auto p = std::make_unique<PluginProcessor>();
