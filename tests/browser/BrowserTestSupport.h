@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/TestHelpers.h"
 #include "widgets/WidgetTestUtils.h"
 
 #include <climits>

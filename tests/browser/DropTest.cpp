@@ -168,7 +168,7 @@ TEST_F (Drops, Outcomes)
     pumpFor (20);
     EXPECT_EQ (takeBoxes(), "");
     EXPECT_TRUE (inner.getChildFile ("Deep.K822Preset").existsAsFile());
-    EXPECT_EQ (bytesOf (dst.getChildFile ("Inner/Deep.K822Preset")), bytesOf (inner.getChildFile ("Deep.K822Preset")));
+    EXPECT_EQ (contentOf (dst.getChildFile ("Inner/Deep.K822Preset")), contentOf (inner.getChildFile ("Deep.K822Preset")));
 
     // Again: the name is taken, titled by the copy.
     {

@@ -205,7 +205,7 @@ TEST_F (Saves, SaveAsksFirstAndWritesTheSelectedPreset)
     open();
     showFolder (x.getParentDirectory());
 
-    const auto untouched = bytesOf (x);
+    const auto untouched = contentOf (x);
     browser->saveButton.triggerClick();
     pumpFor (5);
     EXPECT_TRUE (browser->overwriteStrip.isVisible());
@@ -214,15 +214,15 @@ TEST_F (Saves, SaveAsksFirstAndWritesTheSelectedPreset)
     browser->overwriteStrip.confirmButton.triggerClick();
     pumpFor (5);
     EXPECT_FALSE (browser->overwriteStrip.isVisible());
-    EXPECT_EQ (bytesOf (x), untouched);
+    EXPECT_EQ (contentOf (x), untouched);
 
     selectRowOf (x);
-    const auto before = bytesOf (x);
+    const auto before = contentOf (x);
     browser->saveButton.triggerClick();
     pumpFor (5);
     EXPECT_EQ (browser->overwriteStrip.getMessage(), "Overwrite the preset 'X'?");
     EXPECT_EQ (browser->overwriteStrip.getMode(), WarningInlinePanel::confirmMode);
-    EXPECT_EQ (bytesOf (x), before);
+    EXPECT_EQ (contentOf (x), before);
 
     setDrive (66.0f);
     processor.presetModified = true;
@@ -270,9 +270,9 @@ TEST_F (Saves, CtrlSWritesTheCurrentPresetAndAsksForAnyOther)
     // A star click selects a row without loading it: Ctrl+S only asks.
     open();
     selectRowOf (other);
-    const auto before = bytesOf (other);
+    const auto before = contentOf (other);
     key (*browser, 's', juce::ModifierKeys::ctrlModifier);
-    EXPECT_EQ (bytesOf (other), before);
+    EXPECT_EQ (contentOf (other), before);
     EXPECT_TRUE (browser->overwriteStrip.isVisible());
     EXPECT_EQ (browser->overwriteStrip.getMessage(), "Overwrite the preset 'Star'?");
 }
@@ -287,7 +287,7 @@ TEST_F (Saves, AFailedWriteLeavesTheFileTheDotAndTheStrip)
     setDrive (70.0f);
     processor.presetModified = true;
     processor.setExtraProperty (1, k822::keys::redDotState, "EXTRA");
-    const auto before = bytesOf (x);
+    const auto before = contentOf (x);
     browser->confirmOverwrite();
 
     {
@@ -297,7 +297,7 @@ TEST_F (Saves, AFailedWriteLeavesTheFileTheDotAndTheStrip)
     }
     pumpFor (5);
 
-    EXPECT_EQ (bytesOf (x), before);
+    EXPECT_EQ (contentOf (x), before);
     EXPECT_EQ (takeBoxes(), "Error whilst saving / Couldn't overwrite the selected preset!");
     EXPECT_TRUE (processor.presetModified.load());
     EXPECT_EQ (extra (k822::keys::redDotState), "1");
@@ -418,11 +418,11 @@ TEST_F (Saves, ADeletedRowOpensTheChooserWhichWritesWhereTheUserSays)
     answer = nullptr;
     browser->saveWithFileChooser ({});
     EXPECT_EQ (offeredStart, written);
-    const auto before = bytesOf (written);
+    const auto before = contentOf (written);
     setDrive (90.0f);
     answer (chosen);
     EXPECT_EQ (takeBoxes(), "Save Current Preset / A file with that name already exists.");
-    EXPECT_EQ (bytesOf (written), before);
+    EXPECT_EQ (contentOf (written), before);
 
     // Cancelled: nothing happens.
     answer (juce::File());

@@ -8,13 +8,6 @@
 
 namespace k822test
 {
-inline juce::MemoryBlock bytesOf (const juce::File& f)
-{
-    juce::MemoryBlock m;
-    f.loadFileAsData (m);
-    return m;
-}
-
 // A processor and its browser at the minimum editor's size, every box recorded.
 class PanelFixture : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessorTestSupport.h"
+#include "support/TestHelpers.h"
 #include "widgets/WidgetTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 
 namespace k822test
 {
-inline juce::MemoryBlock contentOf (const juce::File& f)
-{
-    juce::MemoryBlock m;
-    f.loadFileAsData (m);
-    return m;
-}
-
 inline std::unique_ptr<juce::XmlElement> xmlOf (const juce::File& f)
 {
     const auto bytes = contentOf (f);

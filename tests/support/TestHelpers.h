@@ -25,6 +25,14 @@ private:
     bool hadHome = false;
 };
 
+// The file's bytes (empty when it cannot be read).
+inline juce::MemoryBlock contentOf (const juce::File& f)
+{
+    juce::MemoryBlock m;
+    f.loadFileAsData (m);
+    return m;
+}
+
 // Caps the size of every file the process writes (SIGXFSZ ignored, so a write past the
 // cap fails with EFBIG) for as long as it lives. Works as root, where mode bits stop
 // nothing.
