@@ -15,7 +15,21 @@ IOMeterProcessor::IOMeterProcessor() noexcept
         peakMagnitude[(size_t) e].store (noPeak);
         rmsHeldDb[(size_t) e].store (-90.0f);
         peakHeldDb[(size_t) e].store (-90.0f);
+    }
+
+    clearHistories();
+}
+
+// Silence, not 0 dB: full scale would make the meter over-read for seconds.
+void IOMeterProcessor::clearHistories() noexcept
+{
+    for (int e = 0; e < numEntries; ++e)
+    {
+        rmsMagnitudes[(size_t) e].fill (0.0);
+        rmsEstimates[(size_t) e].fill (-100.0);
         rmsHistory[(size_t) e].fill (-100.0f);
+        levelPending[(size_t) e] = 0;
+        historyStart[(size_t) e] = 0;
     }
 }
 
@@ -35,13 +49,7 @@ int IOMeterProcessor::historyLengthFor (int maximumBlockSize) noexcept
 void IOMeterProcessor::prepare (int maximumBlockSize) noexcept
 {
     historyLength = historyLengthFor (maximumBlockSize);
-
-    // Silence, not 0 dB: full scale would make the meter over-read for seconds.
-    for (int e = 0; e < numEntries; ++e)
-    {
-        rmsHistory[(size_t) e].fill (-100.0f);
-        historyStart[(size_t) e] = 0;
-    }
+    clearHistories();
 }
 
 double IOMeterProcessor::toDb (double magnitude) noexcept
@@ -87,26 +95,84 @@ void IOMeterProcessor::measure (const juce::AudioBuffer<double>& buffer, int lef
 
 void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples) noexcept
 {
-    const double r = sumOfSquares > 0.0 ? std::sqrt (sumOfSquares / numSamples) : 0.0;
-    const auto level = (float) toDb (r);
-
-    auto& history = rmsHistory[(size_t) entry];
-    auto& start = historyStart[(size_t) entry];
+    const auto e = (size_t) entry;
+    auto& start = historyStart[e];
 
     // The oldest value is replaced by the newest, which makes the next one the oldest.
-    history[(size_t) start] = level;
-    start = (start + 1) % historyLength;
+    const double r = sumOfSquares > 0.0 ? std::sqrt (sumOfSquares / numSamples) : 0.0;
+    rmsMagnitudes[e][(size_t) start] = r;
+    rmsEstimates[e][(size_t) start] = estimateDb (r);
+    levelPending[e] |= 1u << start;
+    start = start + 1 == historyLength ? 0 : start + 1;
+
+    auto& slot = rmsDb[e];
+    auto expected = slot.load();
+
+    // While the stored level stays one the mean clearly cannot exceed, the block only
+    // marks it fresh, as a raise by the lower mean would.
+    if (isHistoryQuietUnder (entry, unpack (expected).level))
+    {
+        const float quietLevel = unpack (expected).level;
+
+        for (;;)
+        {
+            const auto desired = pack (quietLevel, true);
+            if (desired == expected || slot.compare_exchange_weak (expected, desired))
+                return;
+            if (unpack (expected).level != quietLevel)
+                break; // a read put the floor back meanwhile: the mean decides after all
+        }
+    }
+
+    const float mean = historyMean (entry);
+    raise (slot, mean, mean + 3.0f);
+}
+
+// The level in dB through the fast base-2 logarithm: within about 1e-13 dB of the exact
+// level, and far cheaper.
+double IOMeterProcessor::estimateDb (double magnitude) noexcept
+{
+    constexpr double decibelsPerOctave = 6.0205999132796239; // 20 log10 (2)
+    return magnitude > 0.0 ? juce::jmax (-100.0, decibelsPerOctave * std::log2 (magnitude)) : -100.0;
+}
+
+// The estimated mean 0.01 dB under the stored level: far more than the estimate's error,
+// the levels' rounding to float and the rounding of their float mean together, so the
+// exact mean cannot exceed the stored level either.
+bool IOMeterProcessor::isHistoryQuietUnder (int entry, float storedLevel) const noexcept
+{
+    const auto& estimates = rmsEstimates[(size_t) entry];
+    double sum = 0.0;
+    for (int k = 0; k < historyLength; ++k)
+        sum += estimates[(size_t) k];
+
+    return sum / historyLength <= (double) storedLevel - 0.01;
+}
+
+// The mean level of the history, oldest first; levels not yet worked out are worked out
+// now, each once.
+float IOMeterProcessor::historyMean (int entry) noexcept
+{
+    const auto e = (size_t) entry;
+    auto& history = rmsHistory[e];
+
+    if (levelPending[e] != 0)
+    {
+        for (int k = 0; k < historyLength; ++k)
+            if ((levelPending[e] & (1u << k)) != 0)
+                history[(size_t) k] = (float) toDb (rmsMagnitudes[e][(size_t) k]);
+        levelPending[e] = 0;
+    }
 
     // Oldest first, wrapping without a division per value.
     float sum = 0.0f;
-    for (int k = 0, at = start; k < historyLength; ++k)
+    for (int k = 0, at = historyStart[e]; k < historyLength; ++k)
     {
         sum += history[(size_t) at];
         at = at + 1 == historyLength ? 0 : at + 1;
     }
 
-    const float mean = sum / (float) historyLength;
-    raise (rmsDb[(size_t) entry], mean, mean + 3.0f);
+    return sum / (float) historyLength;
 }
 
 void IOMeterProcessor::measurePeak (const juce::AudioBuffer<double>& buffer, int channel, int entry) noexcept

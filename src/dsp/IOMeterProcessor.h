@@ -65,12 +65,17 @@ public:
     std::array<std::atomic<float>, numEntries> rmsHeldDb;
     std::array<std::atomic<float>, numEntries> peakHeldDb;
 
+private:
     int historyLength = 8;
-    // Ring per entry; historyStart is its oldest value.
+    // RMS ring per entry, oldest value at historyStart: each block's magnitude, a close
+    // estimate of its level, and its exact level once worked out (bit k of levelPending
+    // set while slot k waits for it).
+    std::array<std::array<double, maximumHistoryLength>, numEntries> rmsMagnitudes {};
+    std::array<std::array<double, maximumHistoryLength>, numEntries> rmsEstimates {};
     std::array<std::array<float, maximumHistoryLength>, numEntries> rmsHistory {};
+    std::array<unsigned, numEntries> levelPending {};
     std::array<int, numEntries> historyStart {};
 
-private:
     struct Level
     {
         float level;
@@ -89,5 +94,9 @@ private:
     float peakLevel (double magnitude) const noexcept;
 
     static double toDb (double magnitude) noexcept;
+    static double estimateDb (double magnitude) noexcept;
     void storeRms (int entry, double sumOfSquares, int numSamples) noexcept;
+    bool isHistoryQuietUnder (int entry, float storedLevel) const noexcept;
+    float historyMean (int entry) noexcept;
+    void clearHistories() noexcept;
 };

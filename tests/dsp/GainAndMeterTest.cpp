@@ -180,6 +180,98 @@ TEST (IOMeterProcessor, PeakReadIsTheHighestBlockLevel)
     }
 }
 
+// The RMS rule written out plainly, as an independent reference: every block's level in
+// dB (at least -100), the mean of the last few levels oldest first, the stored level
+// raised to the mean + 3 dB when the mean exceeds it; a read takes it and puts the floor
+// back, or repeats the level last taken when nothing arrived.
+struct PlainRmsMeter
+{
+    explicit PlainRmsMeter (int length) : levels ((size_t) length, -100.0f) {}
+
+    void block (const double* x, int n)
+    {
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i)
+            sum += x[i] * x[i];
+        const double r = sum > 0.0 ? std::sqrt (sum / n) : 0.0;
+        levels[(size_t) start] = (float) (r > 0.0 ? juce::jmax (-100.0, 20.0 * std::log10 (r)) : -100.0);
+        start = (start + 1) % (int) levels.size();
+
+        float total = 0.0f;
+        for (size_t k = 0; k < levels.size(); ++k)
+            total += levels[(start + k) % levels.size()];
+        const float mean = total / (float) levels.size();
+        stored = mean > stored ? mean + 3.0f : stored;
+        fresh = true;
+    }
+
+    float read()
+    {
+        if (fresh)
+            held = stored;
+        stored = -60.0f;
+        fresh = false;
+        return held;
+    }
+
+    std::vector<float> levels;
+    int start = 0;
+    float stored = -60.0f, held = -90.0f;
+    bool fresh = false;
+};
+
+TEST (IOMeterProcessor, RmsReadsFollowThePlainRule)
+{
+    // Levels in dB per block, a read after every `readEvery` blocks: bursts, steady tones with
+    // a small wobble, levels a hair under and over the floor, silence.
+    std::vector<double> levels;
+    for (int i = 0; i < 40; ++i)
+        levels.push_back (-20.0 + 0.004 * (i % 7) - 0.003 * (i % 5));
+    for (double d : { -0.02, -0.011, -0.01, -0.009, -0.005, 0.0, 0.003, 0.02, 2.9, 3.0, 3.1 })
+        for (int i = 0; i < 6; ++i)
+            levels.push_back (-60.0 + d);
+    for (int i = 0; i < 30; ++i)
+        levels.push_back (i % 10 == 0 ? -3.0 : -40.0 - 0.5 * i);
+    for (int i = 0; i < 12; ++i)
+        levels.push_back (-200.0); // silence
+    for (int i = 0; i < 60; ++i)
+        levels.push_back (-30.0 + 0.001 * i); // creeping up
+
+    for (int blockSize : { 16, 64, 512 })
+        for (int readEvery : { 1, 3, 10, 1000 })
+        {
+            IOMeterProcessor meters;
+            meters.prepare (blockSize);
+            const int length = IOMeterProcessor::historyLengthFor (blockSize);
+            PlainRmsMeter left (length), right (length);
+            int block = 0;
+
+            for (double db : levels)
+            {
+                auto b = constant (2, blockSize, 0.0);
+                const double amplitude = db < -150.0 ? 0.0 : std::pow (10.0, db / 20.0);
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    // Left at the level itself, right 3 dB above it with a different shape.
+                    b.setSample (0, i, amplitude * (i % 2 == 0 ? 1.0 : -1.0));
+                    b.setSample (1, i, 1.4125 * amplitude * (i % 3 == 0 ? -1.0 : 1.0));
+                }
+                meters.measure (b, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight);
+                left.block (b.getReadPointer (0), blockSize);
+                right.block (b.getReadPointer (1), blockSize);
+
+                ASSERT_EQ (meters.peekRms (IOMeterProcessor::outputLeft), left.stored) << blockSize << " " << block;
+                ASSERT_EQ (meters.peekRms (IOMeterProcessor::outputRight), right.stored) << blockSize << " " << block;
+
+                if (++block % readEvery == 0)
+                {
+                    ASSERT_EQ (meters.readRms (IOMeterProcessor::outputLeft), left.read()) << blockSize << " " << block;
+                    ASSERT_EQ (meters.readRms (IOMeterProcessor::outputRight), right.read()) << blockSize << " " << block;
+                }
+            }
+        }
+}
+
 TEST (SmoothedDelayLine, StandaloneDelayAndCapacityGuards)
 {
     SmoothedDelayLine line (0);
