@@ -20,6 +20,9 @@ void K_517::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = (int) spec.sampleRate;
     updateDcCoefficients();
 
+    for (auto& filter : dcFilter)
+        filter.state = sineFoldRestValue();
+
     const int steps = (int) std::floor (sampleRate * 0.05);
     for (auto& ramp : amountRamp)
     {

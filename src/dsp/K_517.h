@@ -20,8 +20,9 @@ public:
     explicit K_517 (stk::DSPHost& host);
     virtual ~K_517() = default;
 
-    // Resets both amount ramps to 0 (so the next amount fades in) and recomputes the DC
-    // filters from this element's own cut-off. The DC filter states are kept.
+    // Resets both amount ramps to 0 (so the next amount fades in), recomputes the DC
+    // filters from this element's own cut-off and starts their states at rest, so
+    // nothing of the audio before reaches the audio after.
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     // At or below 0.0001 the element passes its input untouched; above, the amount is

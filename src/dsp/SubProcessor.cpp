@@ -43,6 +43,9 @@ void SubProcessor::prepare (juce::dsp::ProcessSpec& spec)
     driftClockBaseMs = getDriftClockMs();
     driftClockSamples = 0;
     processSpec = spec;
+    // The bands restart from pass-through, so the first block refreshes every one of
+    // them, as after the first prepare.
+    bandRefreshTimes.fill (-std::numeric_limits<double>::infinity());
 
     prepareDriveEngines();
     voicingStage.prepare (spec);

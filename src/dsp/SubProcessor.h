@@ -186,8 +186,8 @@ private:
     // Stages, in processing order.
     juce::AudioBuffer<double> workBuffer;
     std::unique_ptr<GainRamp> trimInRamp, mainOutRamp, trimOutRamp;
-    // Drift refresh times on the chain's own sample clock (ms); far in the past at first
-    // so the first block refreshes every band.
+    // Drift refresh times on the chain's own sample clock (ms); far in the past after
+    // every prepare, so the first block refreshes every band.
     std::array<double, numBands> bandRefreshTimes;
     std::unique_ptr<DriveEngines> driveEngines;
     VoicingStage voicingStage;

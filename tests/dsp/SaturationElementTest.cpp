@@ -238,6 +238,50 @@ TEST (SaturationElement, SineFoldOnSilenceIsSilentFromTheFirstSample)
             ASSERT_LT (std::abs (buffer.getSample (c, i)), 1e-12) << c << ", " << i;
 }
 
+TEST (SaturationElement, PrepareForgetsTheAudioBefore)
+{
+    // Loud audio moves the fold's DC filters far from their rest; a new prepare (a host's
+    // change of rate) starts them at rest again, as a new element starts.
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        stk::DSPHost usedHost, freshHost;
+        K_517 used (usedHost), fresh (freshHost);
+        for (auto* h : { &usedHost, &freshHost })
+            h->setSampleRate (48000.0);
+
+        used.prepare (specAt (48000.0));
+        used.setCurve (K_517::sineFold);
+        used.setDcCutoff (25.0f);
+        used.setAmount (1.0f);
+        juce::AudioBuffer<double> loud (2, 4096);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 4096; ++i)
+                loud.setSample (c, i, 0.9 * std::sin (0.003 * i + c));
+        used.process (loud);
+
+        juce::AudioBuffer<double> a (2, 2048), b (2, 2048);
+        for (auto* h : { &usedHost, &freshHost })
+            h->setSampleRate (rate);
+        for (auto* e : { &used, &fresh })
+        {
+            e->prepare (specAt (rate));
+            e->setCurve (K_517::sineFold);
+            e->setDcCutoff (25.0f);
+            e->setAmount (0.5f);
+        }
+        for (auto* x : { &a, &b })
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 2048; ++i)
+                    x->setSample (c, i, 0.6 * std::sin (0.01 * i + c));
+        used.process (a);
+        fresh.process (b);
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), 2048 * sizeof (double)), 0) << c;
+    }
+}
+
 TEST (SaturationElement, SineFoldRecoversFromNonFiniteInput)
 {
     stk::DSPHost host;
