@@ -77,20 +77,18 @@ void K_517::process (juce::AudioBuffer<double>& buffer) noexcept
         processChannel (buffer.getWritePointer (0), buffer.getNumSamples(), 0);
 }
 
-K822_VECTOR_CLONES void K_517::processPair (double* left, double* right, int numSamples) noexcept
+namespace
 {
-    if (passThrough)
-        return;
-
-    // Both channels of a settled cubic clip in one loop: two independent chains of the
-    // curve's three rounds keep the machine busy even in short blocks.
-    if (curve != cubicClip || amountRamp[0].isSmoothing() || amountRamp[1].isSmoothing())
-    {
-        processChannel (left, numSamples, 0);
-        processChannel (right, numSamples, 1);
-        return;
-    }
-
+// Both channels of a settled cubic clip in one loop: two independent chains of the
+// curve's three rounds keep the machine busy even in short blocks. Scaled, each sample is
+// multiplied by `before` on the way in and by `after` on the way out, as passes of their
+// own before and after would.
+template <bool scaled>
+K822_ALWAYS_INLINE void settledClipPair (const K_517& element, double* left, double* right, int numSamples,
+                                         double before, double after) noexcept
+{
+    constexpr int chunkSize = 64;
+    const auto& amountRamp = element.amountRamp;
     const double gl = (double) (float) amountRamp[0].getTargetValue();
     const double gr = (double) (float) amountRamp[1].getTargetValue();
     const double keepLeft = 1.0 - gl, keepRight = 1.0 - gr;
@@ -113,16 +111,46 @@ K822_VECTOR_CLONES void K_517::processPair (double* left, double* right, int num
 
         for (int i = 0; i < n; ++i)
         {
-            clampedLeft[i] = std::min (std::max ((float) (gl * l[i]), -1.0f), 1.0f);
-            clampedRight[i] = std::min (std::max ((float) (gr * r[i]), -1.0f), 1.0f);
+            const double xl = scaled ? l[i] * before : l[i], xr = scaled ? r[i] * before : r[i];
+            clampedLeft[i] = std::min (std::max ((float) (gl * xl), -1.0f), 1.0f);
+            clampedRight[i] = std::min (std::max ((float) (gr * xr), -1.0f), 1.0f);
         }
 
         for (int i = 0; i < n; ++i)
         {
-            l[i] = keepLeft * l[i] + curveOf (clampedLeft[i]);
-            r[i] = keepRight * r[i] + curveOf (clampedRight[i]);
+            const double xl = scaled ? l[i] * before : l[i], xr = scaled ? r[i] * before : r[i];
+            const double yl = keepLeft * xl + curveOf (clampedLeft[i]);
+            const double yr = keepRight * xr + curveOf (clampedRight[i]);
+            l[i] = scaled ? yl * after : yl;
+            r[i] = scaled ? yr * after : yr;
         }
     }
+}
+} // namespace
+
+K822_VECTOR_CLONES void K_517::processPair (double* left, double* right, int numSamples) noexcept
+{
+    if (passThrough)
+        return;
+
+    if (curve != cubicClip || amountRamp[0].isSmoothing() || amountRamp[1].isSmoothing())
+    {
+        processChannel (left, numSamples, 0);
+        processChannel (right, numSamples, 1);
+        return;
+    }
+
+    settledClipPair<false> (*this, left, right, numSamples, 1.0, 1.0);
+}
+
+K822_VECTOR_CLONES bool K_517::processPairScaled (double* left, double* right, int numSamples, double before,
+                                                  double after) noexcept
+{
+    if (passThrough || curve != cubicClip || amountRamp[0].isSmoothing() || amountRamp[1].isSmoothing())
+        return false;
+
+    settledClipPair<true> (*this, left, right, numSamples, before, after);
+    return true;
 }
 
 void K_517::skipSamples (int numSamples, int numChannels) noexcept

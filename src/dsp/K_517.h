@@ -39,6 +39,11 @@ public:
     // Channels 0 and 1 at once; the same samples as processChannel on each.
     void processPair (double* left, double* right, int numSamples) noexcept;
 
+    // For a settled cubic clip: the pair multiplied by `before`, processPair, then
+    // multiplied by `after`, in one pass and with the same samples. False, and nothing
+    // done, for any other element.
+    bool processPairScaled (double* left, double* right, int numSamples, double before, double after) noexcept;
+
     // Moves the amount ramps on as processing that many samples would, without audio.
     void skipSamples (int numSamples, int numChannels) noexcept;
 

@@ -67,6 +67,13 @@ void VoicingSaturator::setVoicing (float newVoicing)
     second->setAmount (secondAmount);
 }
 
+double VoicingSaturator::compensation() noexcept
+{
+    return compensationGain.get (compensationDb, [] (float db) {
+        return db > -100.0f ? (double) std::pow (10.0f, 0.05f * db) : 0.0;
+    });
+}
+
 void VoicingSaturator::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     second->process (buffer);
@@ -74,8 +81,20 @@ void VoicingSaturator::process (juce::AudioBuffer<double>& buffer) noexcept
     if (buffer.hasBeenCleared())
         return;
 
-    const double gain = compensationGain.get (compensationDb, [] (float db) {
-        return db > -100.0f ? (double) std::pow (10.0f, 0.05f * db) : 0.0;
-    });
-    buffer.applyGain (gain);
+    buffer.applyGain (compensation());
+}
+
+void VoicingSaturator::process (juce::AudioBuffer<double>& buffer, double before) noexcept
+{
+    // A gain of 0 or 1 is not a multiplication for applyGain (it clears or leaves alone).
+    const double after = compensation();
+    const auto multiplies = [] (double g) { return g != 0.0 && g != 1.0; };
+
+    if (buffer.getNumChannels() == 2 && ! buffer.hasBeenCleared() && multiplies (before) && multiplies (after)
+        && second->processPairScaled (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples(),
+                                      before, after))
+        return;
+
+    buffer.applyGain (before);
+    process (buffer);
 }

@@ -17,6 +17,9 @@ public:
     void setMode (bool voicingStageMode) noexcept { mode = voicingStageMode; }
     void setVoicing (float newVoicing);
     void process (juce::AudioBuffer<double>& buffer) noexcept;
+    // The block multiplied by `before` (as AudioBuffer::applyGain does it), then process:
+    // in one pass where the element allows it.
+    void process (juce::AudioBuffer<double>& buffer, double before) noexcept;
 
     float getVoicing() const noexcept { return voicing; }
     float getCompensationDb() const noexcept { return compensationDb; }
@@ -30,6 +33,8 @@ public:
     bool mode = false;
 
 private:
+    double compensation() noexcept;
+
     std::unique_ptr<K_517> first, second;
 
     const float c1 = 0.015f, c2 = 0.19f, c3 = 0.045f, c4 = 0.57f;

@@ -34,10 +34,8 @@ void VoicingStage::process (juce::AudioBuffer<double>& buffer) noexcept
         return downDb > -100.0 ? std::pow (10.0, downDb / 20.0) : 0.0;
     });
 
-    if (! buffer.hasBeenCleared())
-        buffer.applyGain (down);
-
-    voicingSaturator.process (buffer);
+    // Down 18 dB on the way into the voicing saturator, in its pass.
+    voicingSaturator.process (buffer, down);
     dualSaturator.process (buffer);
 
     if (buffer.hasBeenCleared())

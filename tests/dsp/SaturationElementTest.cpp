@@ -322,3 +322,48 @@ TEST (SaturationElement, DcCutoffBelongsToEachElement)
     fresh.prepare (specAt (48000.0));
     EXPECT_DOUBLE_EQ (fresh.dcFilter[0].coefficient, std::exp (-twoPi * 3.0 / 48000.0));
 }
+
+TEST (SaturationElement, ScaledPairMatchesTheThreePasses)
+{
+    // Two elements at the same settled amount: one scales, clips and scales in one pass,
+    // the other runs the passes one after the other; loud enough that the clamp bites.
+    stk::DSPHost host;
+    K_517 fused (host), plain (host);
+    for (auto* e : { &fused, &plain })
+    {
+        e->prepare (specAt (48000.0));
+        e->setCurve (K_517::cubicClip);
+        e->setAmount (0.37f);
+        for (int c = 0; c < 2; ++c)
+            settle (*e, c, 4000);
+    }
+
+    juce::Random random (5);
+    for (int n : { 1, 63, 64, 65, 517 })
+    {
+        std::vector<double> left ((size_t) n), right ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            left[(size_t) i] = 12.0 * random.nextDouble() - 6.0, right[(size_t) i] = 0.01 * random.nextDouble() - 0.005;
+        right[0] = std::numeric_limits<double>::quiet_NaN();
+        auto plainLeft = left, plainRight = right;
+
+        ASSERT_TRUE (fused.processPairScaled (left.data(), right.data(), n, 0.7, 1.3));
+
+        for (auto* channel : { &plainLeft, &plainRight })
+            for (auto& x : *channel)
+                x *= 0.7;
+        plain.processPair (plainLeft.data(), plainRight.data(), n);
+        for (auto* channel : { &plainLeft, &plainRight })
+            for (auto& x : *channel)
+                x *= 1.3;
+
+        EXPECT_EQ (0, std::memcmp (left.data(), plainLeft.data(), left.size() * sizeof (double))) << n;
+        EXPECT_EQ (0, std::memcmp (right.data(), plainRight.data(), right.size() * sizeof (double))) << n;
+    }
+
+    // Anything but a settled clip declines and leaves the samples alone.
+    fused.setAmount (0.9f);
+    double l = 0.5, r = 0.5;
+    EXPECT_FALSE (fused.processPairScaled (&l, &r, 1, 0.7, 1.3));
+    EXPECT_EQ (l, 0.5);
+}
