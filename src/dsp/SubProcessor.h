@@ -97,10 +97,6 @@ public:
     const BandFilter& getBandFilter (int band) const noexcept { return *bandFilterPairs[(size_t) band]; }
     // Drift clock time (ms) of the band's last refresh.
     double getBandRefreshTime (int band) const noexcept { return bandRefreshTimes[(size_t) band]; }
-    double getTrimOutTargetGain() const noexcept { return trimOutRamp->getTargetGain(); }
-    const DriveEngines& getDriveEngines() const noexcept { return *driveEngines; }
-    const VoicingStage& getVoicingStage() const noexcept { return voicingStage; }
-    const EqSaturationStage& getEqSaturationStage() const noexcept { return eqSaturationStage; }
 
     //==========================================================================
     // Read from outside without locks: the processor reads chain 0's bypass and matrix

@@ -1,4 +1,5 @@
 #include "ChainTestSupport.h"
+#include "StagePath.h"
 
 #include "dsp/OversamplingSection.h"
 #include "dsp/SmoothedDelayLine.h"
@@ -14,6 +15,7 @@ namespace
 using chaintest::bitIdentical;
 using chaintest::ChainRig;
 using chaintest::makeNoise;
+using chaintest::StagePath;
 
 // Output of a settled chain for the same noise block, after `change` and one block for
 // the ramps to arrive.
@@ -90,34 +92,77 @@ TEST (ChainStages, SilenceStaysExactlySilent)
     EXPECT_EQ (block.getMagnitude (0, 512), 0.0);
 }
 
-TEST (ChainStages, SettingsWaitForTheProcessingThread)
+TEST (ChainStages, SettingsTakeEffectWithTheNextBlock)
 {
-    ChainRig rig (0);
-    rig.settle (1);
-    rig.send (ChainSlot { ChainSetting::trimOut }, 12.0f);
-    rig.send (ChainSlot { ChainSetting::scale }, 6.0f);
+    // The chain's stages only change when it processes (the setting thread only stores);
+    // a change sent between blocks governs the next block as if the stages had taken it
+    // just before. A band with a boost makes the scale change audible.
+    ChainRig rig (1);
+    StagePath path (48000.0, 512);
+    path.prepare();
+    path.setNeutral();
+    rig.send (ChainSlot { ChainSetting::bandMinQ, 5 }, 0.5f);
+    rig.send (ChainSlot { ChainSetting::bandMaxQ, 5 }, 0.5f);
+    rig.send (ChainSlot { ChainSetting::bandGain, 5 }, 9.0f);
+    path.setBand (5, 0.5f, std::pow (10.0f, 0.05f * 9.0f));
 
-    // Nothing in the stages has changed yet.
-    EXPECT_EQ (rig.chain->getTrimOutTargetGain(), 1.0);
-    EXPECT_EQ (rig.chain->getBandFilter (5).frequency[0], 1000.0f);
-
-    rig.settle (1);
-    EXPECT_EQ (rig.chain->getTrimOutTargetGain(), (double) std::pow (10.0f, 0.6f));
-    EXPECT_EQ (rig.chain->getBandFilter (5).frequency[0], 880.0f);
+    double worst = 0.0;
+    for (int k = 0; k < 4; ++k)
+    {
+        if (k == 1)
+        {
+            rig.send (ChainSlot { ChainSetting::trimOut }, 12.0f);
+            rig.send (ChainSlot { ChainSetting::scale }, 6.0f);
+            path.trimOut.setTargetGain ((double) std::pow (10.0f, 0.6f));
+            path.setScale (6);
+            EXPECT_EQ (path.band (5).frequency[0], 880.0f);
+        }
+        auto a = makeNoise (2, 512, 60 + k);
+        auto b = a;
+        rig.process (a);
+        path.process (b);
+        worst = std::max (worst, chaintest::largestDifference (a, b));
+    }
+    EXPECT_LT (worst, 1.0e-12);
 }
 
 TEST (ChainStages, BandSwitchesSkipTheirFilters)
 {
+    // Switched-off bands do not run, so their coefficient glide does not move: switched on
+    // after two blocks, each starts from pass-through, as the path's bands do that only
+    // run from then on.
     ChainRig rig (1);
+    StagePath path (48000.0, 512);
+    path.prepare();
+    path.setNeutral();
     for (int b = 0; b < 10; ++b)
     {
         // A boost, so a band that ran would glide away from its pass-through start.
+        rig.send (ChainSlot { ChainSetting::bandMinQ, b }, 0.6f);
+        rig.send (ChainSlot { ChainSetting::bandMaxQ, b }, 0.6f);
         rig.send (ChainSlot { ChainSetting::bandGain, b }, 9.0f);
         rig.send (ChainSlot { ChainSetting::bandActive, b }, 0.0f);
+        path.setBand (b, 0.6f, std::pow (10.0f, 0.05f * 9.0f));
+        path.active[(size_t) b] = false;
     }
-    rig.settle (2);
-    for (int b = 0; b < 10; ++b)
-        EXPECT_EQ (rig.chain->getBandFilter (b).filters[0].smoothers[0].current, 1.0) << b;
+
+    double whileOff = 0.0, afterwards = 0.0;
+    for (int k = 0; k < 4; ++k)
+    {
+        if (k == 2)
+            for (int b = 0; b < 10; ++b)
+            {
+                rig.send (ChainSlot { ChainSetting::bandActive, b }, 1.0f);
+                path.active[(size_t) b] = true;
+            }
+        auto a = makeNoise (2, 512, 80 + k);
+        auto b = a;
+        rig.process (a);
+        path.process (b);
+        (k < 2 ? whileOff : afterwards) = std::max (k < 2 ? whileOff : afterwards, chaintest::largestDifference (a, b));
+    }
+    EXPECT_LT (whileOff, 1.0e-12);
+    EXPECT_LT (afterwards, 1.0e-12);
 }
 
 TEST (ChainStages, LatencyIsThreeSamplesAtEveryRate)
@@ -237,30 +282,32 @@ TEST (ChainStages, MonoBufferAndItsMeters)
 TEST (ChainStages, MonoBufferOnAStereoChainLeavesChannelOneAlone)
 {
     // The 2x section's own buffer keeps two channels; channel 1 there holds the last
-    // stereo block's audio, which must not drive the upper bands' channel-1 filters.
-    ChainRig rig (0);
-    for (int b = 0; b < 10; ++b)
-        rig.send (ChainSlot { ChainSetting::bandGain, b }, 9.0f);
-    auto stereo = makeNoise (2, 512, 40);
-    rig.process (stereo);
+    // stereo block's audio, which must not drive the upper bands' channel-1 filters. What
+    // channel 1 holds after a stereo block rings out in the next silent stereo block, the
+    // same whether mono blocks came between or not.
+    ChainRig withMono (1), without (1);
+    for (auto* rig : { &withMono, &without })
+        for (int b = 0; b < 10; ++b)
+            rig->send (ChainSlot { ChainSetting::bandGain, b }, 9.0f);
 
-    std::vector<SmoothedIIRFilter> before;
-    for (int b = 0; b < 10; ++b)
-        before.push_back (rig.chain->getBandFilter (b).filters[1]);
-
+    for (auto* rig : { &withMono, &without })
+    {
+        auto stereo = makeNoise (2, 512, 40);
+        rig->process (stereo);
+    }
     for (int i = 0; i < 4; ++i)
     {
         auto mono = makeNoise (1, 512, 41 + i);
-        rig.process (mono);
+        withMono.process (mono);
     }
 
-    for (int b = 0; b < 10; ++b)
-    {
-        const auto& now = rig.chain->getBandFilter (b).filters[1];
-        EXPECT_EQ (now.state, before[(size_t) b].state) << b;
-        for (int k = 0; k < SmoothedIIRFilter::numSmoothers; ++k)
-            EXPECT_EQ (now.smoothers[(size_t) k].current, before[(size_t) b].smoothers[(size_t) k].current) << b;
-    }
+    juce::AudioBuffer<double> a (2, 512), b (2, 512);
+    a.clear();
+    b.clear();
+    withMono.process (a);
+    without.process (b);
+    EXPECT_GT (b.getMagnitude (1, 0, 512), 1.0e-6); // there is a ring-out to compare
+    EXPECT_EQ (std::memcmp (a.getReadPointer (1), b.getReadPointer (1), 512 * sizeof (double)), 0);
 }
 
 TEST (ChainStages, InputMetersReadAfterTrimIn)
