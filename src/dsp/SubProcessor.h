@@ -93,11 +93,6 @@ public:
         return driftClockBaseMs + (double) driftClockSamples * 1000.0 / rate;
     }
 
-    // What the stages were last set to, read while the chain is not processing.
-    const BandFilter& getBandFilter (int band) const noexcept { return *bandFilterPairs[(size_t) band]; }
-    // Drift clock time (ms) of the band's last refresh.
-    double getBandRefreshTime (int band) const noexcept { return bandRefreshTimes[(size_t) band]; }
-
     //==========================================================================
     // Read from outside without locks: the processor reads chain 0's bypass and matrix
     // copies; the pages read its band Q, bypass and scale, exchange one entry of its band

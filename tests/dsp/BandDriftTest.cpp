@@ -1,4 +1,5 @@
 #include "ChainTestSupport.h"
+#include "StagePath.h"
 
 #include <gtest/gtest.h>
 
@@ -7,80 +8,96 @@
 namespace
 {
 using chaintest::ChainRig;
+using chaintest::StagePath;
 
-// Chain 1 refreshes every band on every run with zero deviations, so one block shows
-// what a refresh computes.
-struct Refreshed
+// The response chain and a path of its units: the chain refreshes every band on every
+// block with zero deviations, so a band that sounds like the path's band of a given Q
+// and gain was set to exactly that.
+struct BandLockstep
 {
-    float effectiveQ, filterQ, filterGain;
+    BandLockstep() : rig (1), path (48000.0, 512)
+    {
+        path.prepare();
+        path.setNeutral();
+    }
+
+    // One block through the chain, then through the path with `band` set to q (the Q the
+    // chain reports if q is 0) and gain; the largest difference.
+    double block (int band, float q, float gain)
+    {
+        auto a = chaintest::makeNoise (2, 512, ++seed);
+        auto b = a;
+        rig.process (a);
+        path.setBand (band, q > 0.0f ? q : rig.chain->effectiveBandQ.get (band), gain);
+        path.process (b);
+        return chaintest::largestDifference (a, b);
+    }
+
+    ChainRig rig;
+    StagePath path;
+    juce::int64 seed = 500;
 };
 
-Refreshed refreshBand (ChainRig& rig, int band)
-{
-    rig.settle (1);
-    const auto& f = rig.chain->getBandFilter (band);
-    return { rig.chain->effectiveBandQ.get (band), f.q[0], f.gain[0] };
-}
+float gainOf (float db) { return std::pow (10.0f, 0.05f * db); }
+
+// Same filter to within the vector code's last-bit rounding.
+constexpr double sameFilter = 1.0e-12;
 } // namespace
 
 TEST (BandDrift, ProportionalQFollowsTheGainsSize)
 {
     struct Case { float gain, minQ, maxQ, expected; };
-    ChainRig rig (1);
+    BandLockstep s;
     for (const auto& t : { Case { 0, 0.24f, 0.71f, 0.24f }, Case { 14, 0.24f, 0.71f, 0.71f },
                            Case { -14, 0.24f, 0.71f, 0.71f }, Case { 7, 0.24f, 0.71f, 0.475f },
                            Case { -7, 0.24f, 0.71f, 0.475f }, Case { 3.5f, 0.388f, 1.2373f, 0.600325f } })
     {
         SCOPED_TRACE (t.gain);
-        rig.send (ChainSlot { ChainSetting::bandGain, 4 }, t.gain);
-        rig.send (ChainSlot { ChainSetting::bandMinQ, 4 }, t.minQ);
-        rig.send (ChainSlot { ChainSetting::bandMaxQ, 4 }, t.maxQ);
-        const auto r = refreshBand (rig, 4);
-        EXPECT_NEAR (r.effectiveQ, t.expected, 1.0e-5f);
-        EXPECT_EQ (r.filterQ, r.effectiveQ);
+        s.rig.send (ChainSlot { ChainSetting::bandGain, 4 }, t.gain);
+        s.rig.send (ChainSlot { ChainSetting::bandMinQ, 4 }, t.minQ);
+        s.rig.send (ChainSlot { ChainSetting::bandMaxQ, 4 }, t.maxQ);
+        // The filter runs at the Q the chain reports.
+        EXPECT_LT (s.block (4, 0.0f, gainOf (t.gain)), sameFilter);
+        EXPECT_NEAR (s.rig.chain->effectiveBandQ.get (4), t.expected, 1.0e-5f);
     }
 }
 
 TEST (BandDrift, InactiveQAndGainControlsUseTheirNeutralValues)
 {
-    ChainRig rig (1);
-    rig.send (ChainSlot { ChainSetting::bandGain, 2 }, 14.0f);
-    rig.chain->setBandQActive (2, false);
-    auto r = refreshBand (rig, 2);
-    EXPECT_FLOAT_EQ (r.effectiveQ, 0.71f); // still shown
-    EXPECT_FLOAT_EQ (r.filterQ, 0.707f);
-    EXPECT_FLOAT_EQ (r.filterGain, std::pow (10.0f, 0.7f));
+    BandLockstep s;
+    s.rig.send (ChainSlot { ChainSetting::bandGain, 2 }, 14.0f);
+    s.rig.chain->setBandQActive (2, false);
+    EXPECT_LT (s.block (2, 0.707f, std::pow (10.0f, 0.7f)), sameFilter);
+    EXPECT_FLOAT_EQ (s.rig.chain->effectiveBandQ.get (2), 0.71f); // still shown
 
-    rig.chain->setBandGainActive (2, false);
-    rig.send (ChainSlot { ChainSetting::eqMulti }, 50.0f);
-    r = refreshBand (rig, 2);
-    EXPECT_EQ (r.filterGain, 1.0f);
+    s.rig.chain->setBandGainActive (2, false);
+    s.rig.send (ChainSlot { ChainSetting::eqMulti }, 50.0f);
+    EXPECT_LT (s.block (2, 0.707f, 1.0f), sameFilter);
 }
 
 TEST (BandDrift, EqMultiScalesTheLinearGain)
 {
+    // The chain works the factor out in single precision: a rounding or two from the
+    // decimal factors here, far below what a wrong factor would make.
+    constexpr double roundedFactor = 1.0e-6;
     struct Case { float gainDb, multi; bool active; float factor; };
-    ChainRig rig (1);
+    BandLockstep s;
     for (const auto& t : { Case { 6, 50, true, 1.25f }, Case { 6, -50, true, 0.75f }, Case { -14, 50, true, 0.75f },
                            Case { -6, -50, true, 1.25f }, Case { 0, 50, true, 1.0f }, Case { 6, 50, false, 1.0f },
-                           Case { 6, 0, true, 1.0f }, Case { 9, 20, true, 1.1f } })
+                           Case { 6, 0, true, 1.0f }, Case { 9, 20, true, 1.1f }, Case { 0.83f, -50, true, 0.75f } })
     {
         SCOPED_TRACE (juce::String (t.gainDb) + " dB, multi " + juce::String (t.multi));
-        rig.chain->setControlActive (SubProcessor::controlEqMulti, t.active);
-        rig.send (ChainSlot { ChainSetting::bandGain, 5 }, t.gainDb);
-        rig.send (ChainSlot { ChainSetting::eqMulti }, t.multi);
-        const auto r = refreshBand (rig, 5);
-        EXPECT_NEAR (r.filterGain, std::pow (10.0f, t.gainDb / 20.0f) * t.factor, 1.0e-6f);
+        s.rig.chain->setControlActive (SubProcessor::controlEqMulti, t.active);
+        s.rig.send (ChainSlot { ChainSetting::bandGain, 5 }, t.gainDb);
+        s.rig.send (ChainSlot { ChainSetting::eqMulti }, t.multi);
+        // The band takes the new target at once; the next block has glided to it.
+        s.block (5, 0.0f, gainOf (t.gainDb) * t.factor);
+        EXPECT_LT (s.block (5, 0.0f, gainOf (t.gainDb) * t.factor), roundedFactor);
     }
 
     // At -50 a small boost turns into a cut; at +50 a -14 dB cut deepens to -16.5 dB.
-    rig.chain->setControlActive (SubProcessor::controlEqMulti, true);
-    rig.send (ChainSlot { ChainSetting::bandGain, 5 }, 0.83f);
-    rig.send (ChainSlot { ChainSetting::eqMulti }, -50.0f);
-    EXPECT_LT (refreshBand (rig, 5).filterGain, 1.0f);
-    rig.send (ChainSlot { ChainSetting::bandGain, 5 }, -14.0f);
-    rig.send (ChainSlot { ChainSetting::eqMulti }, 50.0f);
-    EXPECT_NEAR (20.0f * std::log10 (refreshBand (rig, 5).filterGain), -16.5f, 0.01f);
+    EXPECT_LT (gainOf (0.83f) * 0.75f, 1.0f);
+    EXPECT_NEAR (20.0f * std::log10 (gainOf (-14.0f) * 0.75f), -16.5f, 0.01f);
 }
 
 TEST (BandDrift, RefreshIntervalsRunOnTheSampleClock)
@@ -97,18 +114,25 @@ TEST (BandDrift, RefreshIntervalsRunOnTheSampleClock)
         SCOPED_TRACE (juce::String (t.band) + " at " + juce::String (t.gainDb) + " dB");
         ChainRig rig (0, rate, blockSize);
         rig.send (ChainSlot { ChainSetting::bandGain, t.band }, t.gainDb);
+        rig.send (ChainSlot { ChainSetting::bandMinQ, t.band }, 0.2f);
 
+        // A refresh shows in the band's reported Q: with a new Max Q before every block,
+        // the Q changes exactly on the blocks whose start refreshed the band.
         std::vector<double> refreshes;
-        double last = rig.chain->getBandRefreshTime (t.band);
+        float shownQ = rig.chain->effectiveBandQ.get (t.band);
         juce::AudioBuffer<double> block (2, blockSize);
 
         // One second of audio, however fast this machine renders it.
         for (int i = 0; i < (int) rate / blockSize; ++i)
         {
+            rig.send (ChainSlot { ChainSetting::bandMaxQ, t.band }, 1.0f + 0.0005f * (float) i);
             block.clear();
             rig.process (block);
-            if (rig.chain->getBandRefreshTime (t.band) != last)
-                refreshes.push_back (last = rig.chain->getBandRefreshTime (t.band));
+            if (rig.chain->effectiveBandQ.get (t.band) != shownQ)
+            {
+                shownQ = rig.chain->effectiveBandQ.get (t.band);
+                refreshes.push_back (i * blockMs);
+            }
         }
 
         EXPECT_DOUBLE_EQ (rig.chain->getDriftClockMs(), 1000.0);
@@ -117,7 +141,7 @@ TEST (BandDrift, RefreshIntervalsRunOnTheSampleClock)
         for (size_t k = 1; k < refreshes.size(); ++k)
         {
             const double gap = refreshes[k] - refreshes[k - 1];
-            EXPECT_GE (gap, t.intervalMs);
+            EXPECT_GE (gap, t.intervalMs - 1.0e-9);
             EXPECT_LT (gap, t.intervalMs * 1.000927 + blockMs + 1.0e-9);
         }
     }
@@ -125,66 +149,73 @@ TEST (BandDrift, RefreshIntervalsRunOnTheSampleClock)
 
 TEST (BandDrift, GainChangeWaitsForTheBandsNextRefresh)
 {
-    ChainRig rig (0, 48000.0, 48); // 1 ms blocks
-    rig.settle (1);
-    const auto& band = rig.chain->getBandFilter (2);
-    ASSERT_EQ (band.gain[0], 1.0f);
+    // Two audio chains seeded alike; one is sent a gain for band 3. Its output stays the
+    // other's, bit for bit, until that band's next refresh.
+    ChainRig changed (0, 48000.0, 48), unchanged (0, 48000.0, 48); // 1 ms blocks
+    changed.settle (1);
+    unchanged.settle (1);
+    const float q = changed.chain->effectiveBandQ.get (2);
 
-    rig.send (ChainSlot { ChainSetting::bandGain, 2 }, 1.0f); // band 3 from 0 dB up: every 30 ms
+    changed.send (ChainSlot { ChainSetting::bandGain, 2 }, 1.0f); // band 3 from 0 dB up: every 30 ms
     int blocks = 0;
-    while (band.gain[0] == 1.0f && blocks < 100)
+    bool same = true;
+    while (same && blocks < 100)
     {
-        rig.settle (1);
+        auto a = chaintest::makeNoise (2, 48, 900 + blocks);
+        auto b = a;
+        changed.process (a);
+        unchanged.process (b);
+        same = chaintest::bitIdentical (a, b);
+        EXPECT_EQ (changed.chain->effectiveBandQ.get (2) == q, same) << blocks;
         ++blocks;
     }
-    EXPECT_GE (blocks, 30);
-    EXPECT_LE (blocks, 31);
-    EXPECT_FLOAT_EQ (band.gain[0], std::pow (10.0f, 0.05f));
+    EXPECT_GE (blocks - 1, 30);
+    EXPECT_LE (blocks - 1, 31);
 }
 
 TEST (BandDrift, DeviationsSetTheChannelsApartOnlyInTheAudioChain)
 {
+    // The first block refreshes every band. The audio chain moves each band's Q, left by
+    // up to 0.15 %, right by up to 0.2 %, from two draws of its random (seeded 1234 by
+    // the rig), then ten more draws for the refresh jitter; the bands in the 2x section
+    // take the same deviations on their gain. The response chain deviates nothing.
     for (int index : { 0, 1 })
     {
         SCOPED_TRACE (index);
         ChainRig rig (index);
+        StagePath path (48000.0, 512);
+        path.prepare();
+        path.setNeutral();
         for (int b = 0; b < 10; ++b)
             rig.send (ChainSlot { ChainSetting::bandGain, b }, 6.0f);
-        rig.settle (1);
 
+        auto a = chaintest::makeNoise (2, 512, 31);
+        auto x = a;
+        rig.process (a);
+
+        juce::Random draws (1234);
+        const double left = index == 0 ? 0.15 * draws.nextInt (10000) / 10000.0 / 100.0 : 0.0;
+        const double right = index == 0 ? 0.20 * draws.nextInt (10000) / 10000.0 / 100.0 : 0.0;
+        if (index == 0)
+        {
+            EXPECT_LE (left, 0.0015);
+            EXPECT_LE (right, 0.002);
+            EXPECT_NE (left, right);
+        }
+
+        const float lin = gainOf (6.0f);
         for (int b = 0; b < 10; ++b)
         {
-            const auto& f = rig.chain->getBandFilter (b);
-            const float lin = std::pow (10.0f, 0.3f);
+            auto& band = path.band (b);
             const float q = rig.chain->effectiveBandQ.get (b);
-
-            if (index == 1)
-            {
-                EXPECT_EQ (f.q[0], f.q[1]);
-                EXPECT_EQ (f.gain[0], f.gain[1]);
-                EXPECT_EQ (f.q[0], q);
-                continue;
-            }
-
-            EXPECT_GE (f.q[0], q);
-            EXPECT_LE (f.q[0], q * 1.0015f + 1.0e-6f);
-            EXPECT_LE (f.q[1], q * 1.002f + 1.0e-6f);
-
+            band.q = { (float) ((1.0 + left) * q), (float) ((1.0 + right) * q) };
             if (b < 7)
-            {
-                EXPECT_EQ (f.gain[0], lin);
-                EXPECT_EQ (f.gain[1], lin);
-            }
+                band.gain = { lin, lin };
             else
-            {
-                EXPECT_LE (std::abs (f.gain[1] - f.gain[0]) / lin, 0.002f + 1.0e-6f);
-                EXPECT_GE (f.gain[0], lin);
-                // The same draws move the gain as they move the Q.
-                EXPECT_NEAR (f.gain[0] / lin, f.q[0] / q, 1.0e-6f);
-                EXPECT_NEAR (f.gain[1] / lin, f.q[1] / q, 1.0e-6f);
-            }
-            EXPECT_NE (f.q[0], f.q[1]);
+                band.gain = { (float) ((1.0 + left) * lin), (float) ((1.0 + right) * lin) };
         }
+        path.process (x);
+        EXPECT_LT (chaintest::largestDifference (a, x), sameFilter);
     }
 }
 
@@ -205,14 +236,23 @@ TEST (BandDrift, SeededAudioChainsDriftIdentically)
 
 TEST (BandDrift, ScaleChangeRetunesEveryBandAtOnce)
 {
-    ChainRig rig (1);
-    rig.settle (1);
-    rig.send (ChainSlot { ChainSetting::scale }, 6.0f); // "A"
-    rig.settle (1);
+    BandLockstep s;
     for (int b = 0; b < 10; ++b)
     {
-        const auto& f = rig.chain->getBandFilter (b);
-        EXPECT_EQ (f.frequency[0], k822::scaleBandFrequencyTables[6][b]);
-        EXPECT_EQ (f.frequency[1], k822::scaleBandFrequencyTables[6][b]);
+        s.rig.send (ChainSlot { ChainSetting::bandGain, b }, b % 2 == 0 ? 6.0f : -6.0f);
+        s.path.setBand (b, 0.0f, gainOf (b % 2 == 0 ? 6.0f : -6.0f));
     }
+    auto first = chaintest::makeNoise (2, 512, 77);
+    auto same = first;
+    s.rig.process (first);
+    for (int b = 0; b < 10; ++b)
+        s.path.band (b).q = { s.rig.chain->effectiveBandQ.get (b), s.rig.chain->effectiveBandQ.get (b) };
+    s.path.process (same);
+    EXPECT_LT (chaintest::largestDifference (first, same), sameFilter);
+
+    s.rig.send (ChainSlot { ChainSetting::scale }, 6.0f); // "A"
+    s.path.setScale (6);
+    for (int b = 0; b < 10; ++b)
+        EXPECT_EQ (s.path.band (b).frequency[1], k822::scaleBandFrequencyTables[6][b]);
+    EXPECT_LT (s.block (0, 0.0f, gainOf (6.0f)), sameFilter);
 }

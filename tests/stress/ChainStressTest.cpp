@@ -1,6 +1,4 @@
 #include "dsp/SubProcessor.h"
-#include "processor/ParameterSlots.h"
-#include "processor/Identifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,28 +9,38 @@
 
 namespace
 {
-std::vector<juce::String> everyChainId()
+// Every slot a parameter change can reach, and one the chains do not read.
+std::vector<ChainSlot> everyChainSlot()
 {
-    namespace ids = k822::ids;
-    std::vector<juce::String> all { ids::bypass,     ids::polarity,   ids::scale,    ids::mainOut,  ids::drive,
-                                    ids::voicing,    ids::voicingSat, ids::eqSat,    ids::eqMulti,  ids::driveMulti,
-                                    ids::matrixMode, ids::matrixSolo, ids::trimIn,   ids::trimOut,  ids::linkGain };
-    for (const auto* list : { &ids::driveAmountIds, &ids::driveEngineActiveIds, &ids::bandActiveIds, &k822::bandGainIds,
-                              &k822::bandMinQIds, &k822::bandMaxQIds, &k822::bandLinkIds })
-        for (const auto& id : *list)
-            all.push_back (id);
+    using S = ChainSetting;
+    std::vector<ChainSlot> all;
+    for (const auto s : { S::none, S::bypass, S::polarity, S::scale, S::mainOut, S::drive, S::voicing, S::voicingSat,
+                          S::eqSat, S::eqMulti, S::driveMulti, S::matrixMode, S::matrixSolo, S::trimIn, S::trimOut })
+        all.push_back ({ s });
+    for (const auto s : { S::driveAmount, S::driveEngineActive })
+        for (int e = 0; e < SubProcessor::numEngines; ++e)
+            all.push_back ({ s, e });
+    for (const auto s : { S::bandActive, S::bandGain, S::bandMinQ, S::bandMaxQ, S::bandLink })
+        for (int b = 0; b < SubProcessor::numBands; ++b)
+            all.push_back ({ s, b });
     return all;
 }
 
-float valueFor (const juce::String& id, juce::Random& r)
+float valueFor (ChainSlot slot, juce::Random& r)
 {
-    if (id == k822::ids::scale)
-        return (float) r.nextInt (15);
-    if (id.endsWith ("_btn") || id.startsWith ("tf_k822_linkeq"))
-        return (float) r.nextInt (2);
-    if (id.startsWith ("tf_k822_minq") || id.startsWith ("tf_k822_maxq"))
-        return 0.1f + 1.9f * r.nextFloat();
-    return -14.0f + 28.0f * r.nextFloat();
+    switch (slot.setting)
+    {
+        case ChainSetting::scale: return (float) r.nextInt (15);
+        case ChainSetting::bypass:
+        case ChainSetting::polarity:
+        case ChainSetting::matrixSolo:
+        case ChainSetting::driveEngineActive:
+        case ChainSetting::bandActive:
+        case ChainSetting::bandLink: return (float) r.nextInt (2);
+        case ChainSetting::bandMinQ:
+        case ChainSetting::bandMaxQ: return 0.1f + 1.9f * r.nextFloat();
+        default: return -14.0f + 28.0f * r.nextFloat();
+    }
 }
 } // namespace
 
@@ -50,12 +58,12 @@ TEST (ChainStress, ProcessingWhileParametersChange)
     responseChain.prepare (responseSpec);
 
     for (auto* c : { &audioChain, &responseChain })
-        for (const auto& id : { k822::ids::mainOut, k822::ids::trimIn, k822::ids::trimOut })
-            c->set (k822::chainSlotFor (id), 0.0f);
+        for (const auto setting : { ChainSetting::mainOut, ChainSetting::trimIn, ChainSetting::trimOut })
+            c->set ({ setting }, 0.0f);
 
     std::atomic<bool> stop { false };
     std::atomic<bool> finite { true };
-    const auto ids = everyChainId();
+    const auto slots = everyChainSlot();
 
     std::thread audio ([&] {
         juce::AudioBuffer<double> block (2, 256);
@@ -74,10 +82,10 @@ TEST (ChainStress, ProcessingWhileParametersChange)
         juce::Random r (5);
         while (! stop.load())
         {
-            const auto& id = ids[(size_t) r.nextInt ((int) ids.size())];
-            const float v = valueFor (id, r);
-            audioChain.set (k822::chainSlotFor (id), v);
-            responseChain.set (k822::chainSlotFor (id), v);
+            const auto slot = slots[(size_t) r.nextInt ((int) slots.size())];
+            const float v = valueFor (slot, r);
+            audioChain.set (slot, v);
+            responseChain.set (slot, v);
         }
     });
 
