@@ -178,6 +178,57 @@ TEST_F (ProcessorTest, PreparationReportsTheChainLatency)
     EXPECT_EQ (p->getLatencySamples(), first);
 }
 
+TEST_F (ProcessorTest, PreparingAgainStartsAfresh)
+{
+    // A host prepares again on a change of rate or block size; the audio after it must be
+    // what a processor prepared only then gives (drift seeded alike after each prepare).
+    struct Case { double firstRate; int firstBlock; double rate; int blockSize; };
+    for (const auto& t : { Case { 48000.0, 512, 96000.0, 512 }, Case { 96000.0, 512, 96000.0, 512 },
+                           Case { 96000.0, 256, 44100.0, 1024 } })
+    {
+        for (const float matrix : { 0.0f, 3.0f })
+        {
+            SCOPED_TRACE (juce::String (t.firstRate) + " -> " + juce::String (t.rate) + ", matrix " + juce::String (matrix));
+            const auto configure = [matrix] (PluginProcessor& p) {
+                for (const auto& [id, value] : { std::pair { k822::ids::drive, 80.0f }, std::pair { k822::ids::voicing, -4.0f },
+                                                 std::pair { k822::ids::voicingSat, 100.0f }, std::pair { k822::ids::eqSat, 100.0f },
+                                                 std::pair { k822::ids::trimIn, 12.0f } })
+                    k822test::setPlain (p, id, value);
+                for (int b = 0; b < 10; ++b)
+                    k822test::setPlain (p, k822::bandGainIds[b], b % 2 == 0 ? 9.0f : -6.0f);
+                k822test::setPlain (p, k822::ids::matrixMode, matrix);
+            };
+
+            auto used = k822test::makePrepared (t.firstRate, t.firstBlock);
+            configure (*used);
+            k822test::Signal loud (2, std::vector<double> (8192));
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 8192; ++i)
+                    loud[(size_t) c][(size_t) i] = 0.8 * std::sin (0.013 * (c + 1) * i);
+            k822test::runInBlocks (*used, loud, t.firstBlock, k822test::Precision::Double);
+            used->setRateAndBufferSizeDetails (t.rate, t.blockSize);
+            used->prepareToPlay (t.rate, t.blockSize);
+            used->chain (0).seedDriftRandom (5);
+
+            // Set up before its prepare, as a host restores a session.
+            PluginProcessor fresh;
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (juce::AudioChannelSet::stereo());
+            layout.outputBuses.add (juce::AudioChannelSet::stereo());
+            fresh.setBusesLayout (layout);
+            configure (fresh);
+            fresh.setRateAndBufferSizeDetails (t.rate, t.blockSize);
+            fresh.prepareToPlay (t.rate, t.blockSize);
+            fresh.chain (0).seedDriftRandom (5);
+
+            const auto a = k822test::runInBlocks (*used, loud, t.blockSize, k822test::Precision::Double);
+            const auto b = k822test::runInBlocks (fresh, loud, t.blockSize, k822test::Precision::Double);
+            for (size_t c = 0; c < 2; ++c)
+                EXPECT_TRUE (a[c] == b[c]) << "channel " << c; // every sample equal
+        }
+    }
+}
+
 TEST_F (ProcessorTest, UndoHistoryStaysBoundedUnderAutomation)
 {
     auto p = k822test::makePrepared();
