@@ -148,7 +148,7 @@ K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, int numSamples, const IO& io
 constexpr int maximumSeries = 7;
 // The longest series that runs as a wave.
 constexpr int maximumWave = 7;
-constexpr int minimumWaveStretch = 32;
+constexpr int minimumWaveStretch = 48;
 
 using k822lanes::Quad;
 
@@ -562,17 +562,6 @@ void SmoothedIIRFilter::process (double* samples, int numSamples) noexcept
         runPlannedMono (&b, isLinked (b), numSamples, MonoIO { samples });
 
     storeBiquad (*this, b);
-}
-
-bool SmoothedIIRFilter::isPassThroughAndSilent() const noexcept
-{
-    if (numCoefficients != 5 || stateSize != 2 || state[0] != 0.0 || state[1] != 0.0)
-        return false;
-
-    const auto& c = coefficients;
-    const auto applied = [this] (int k) { return smoothers[(size_t) biquadSmoothers[k]].current; };
-    return applied (0) == 1.0 && c[0] == 1.0 && applied (1) == applied (3) && c[1] == c[3] && applied (2) == applied (4)
-           && c[2] == c[4];
 }
 
 void SmoothedIIRFilter::advancePassThrough (int numSamples) noexcept

@@ -48,7 +48,18 @@ public:
 
     // A flat second-order filter (b0 = 1, b1 = a1, b2 = a2, applied and target alike) with
     // zero state: it passes its samples unchanged and its state stays zero.
-    bool isPassThroughAndSilent() const noexcept;
+    // Inline: the band loop asks it of every band and channel in every block.
+    bool isPassThroughAndSilent() const noexcept
+    {
+        if (numCoefficients != 5 || stateSize != 2 || state[0] != 0.0 || state[1] != 0.0)
+            return false;
+
+        // Applied b0 b1 b2 sit in smoothers 0-2, a1 a2 in 4 and 5.
+        const auto& c = coefficients;
+        const auto& s = smoothers;
+        return s[0].current == 1.0 && c[0] == 1.0 && s[1].current == s[4].current && c[1] == c[3]
+               && s[2].current == s[5].current && c[2] == c[4];
+    }
     // Moves such a filter's glide on over numSamples, exactly as processing them would.
     void advancePassThrough (int numSamples) noexcept;
 
