@@ -78,8 +78,8 @@ public:
     int getLatencySamples() const noexcept { return latencySamples.load(); }
     static double getExactLatency() noexcept { return OversamplingSection::getExactLatency(); }
 
-    // The specification of the last prepare as the caller gave it, and the longest piece
-    // processed at once (chain 1 raises it to its response length).
+    // The rate, block size and channels of the last prepare as the caller gave them, and
+    // the longest piece processed at once (chain 1 raises it to its response length).
     const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSpec; }
     int getMaximumPieceSize() const noexcept { return maximumPieceSize; }
 
