@@ -4,6 +4,7 @@
 #include "dsp/BandFilter.h"
 #include "dsp/ChainSlot.h"
 #include "dsp/DSPHost.h"
+#include "dsp/DriftRandom.h"
 #include "dsp/DriveEngines.h"
 #include "dsp/DspTables.h"
 #include "dsp/EqSaturationStage.h"
@@ -190,7 +191,7 @@ private:
     const int chainIndex;
 
     std::atomic<unsigned> pendingChanges { pendingScale };
-    juce::Random driftRandom;
+    DriftRandom driftRandom;
     // Each band's drift interval (ms), looked up again only when its gain changes.
     std::array<float, numBands> driftIntervalGains;
     std::array<float, numBands> driftIntervals {};
