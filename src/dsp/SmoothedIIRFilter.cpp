@@ -6,7 +6,9 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace
@@ -368,38 +370,31 @@ bool isLinked (const Biquad<double>& b) noexcept
 }
 
 // The smallest distance between an applied coefficient and its target over the filters
-// (0 when nothing glides).
+// (0 when nothing glides). Without branches: the distances fall in no order a predictor
+// could learn, and a value at its target counts as infinitely far.
 template <typename Lane>
 K822_ALWAYS_INLINE double smallestGlide (const Biquad<Lane>* f, int count) noexcept
 {
-    double smallest = 0.0;
+    constexpr double far = std::numeric_limits<double>::infinity();
+    double smallest = far;
     for (int k = 0; k < count; ++k)
         for (int c = 0; c < 5; ++c)
             for (int l = 0; l < lanesOf<Lane>; ++l)
             {
-                const double distance = std::abs (lane (f[k].target[c], l) - lane (f[k].applied[c], l));
-                if (distance != 0.0 && (smallest == 0.0 || distance < smallest))
-                    smallest = distance;
+                double distance = std::abs (lane (f[k].target[c], l) - lane (f[k].applied[c], l));
+                distance = distance != 0.0 ? distance : far;
+                smallest = distance < smallest ? distance : smallest;
             }
-    return smallest;
+    return smallest < far ? smallest : 0.0;
 }
 
-// 1 / log(1 - step), worked out again only for a step not seen lately; the chain runs
-// filters at two rates, so two steps are remembered.
-K822_ALWAYS_INLINE double inverseLogDecayOf (double step) noexcept
+// The binary exponent of a normal, positive, finite value (inf gives 1024), without a
+// library call.
+K822_ALWAYS_INLINE int binaryExponentOf (double x) noexcept
 {
-    thread_local double steps[2] = { -1.0, -1.0 }, inverses[2] = { 0.0, 0.0 };
-    thread_local int next = 0;
-
-    for (int k = 0; k < 2; ++k)
-        if (steps[k] == step)
-            return inverses[k];
-
-    steps[next] = step;
-    inverses[next] = 1.0 / std::log1p (-step);
-    const double inverse = inverses[next];
-    next = 1 - next;
-    return inverse;
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return (int) ((bits >> 52) & 0x7ff) - 1023;
 }
 
 // Runs the block in stretches: without the snap test while nothing can snap, with it
@@ -409,9 +404,9 @@ K822_ALWAYS_INLINE double inverseLogDecayOf (double step) noexcept
 // step, so the closest value decides how many steps are safe; the margin covers the
 // rounding of the steps many times over.
 template <typename Lane, typename IO>
-K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int numSamples, const IO& io) noexcept
+K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int numSamples, const IO& io,
+                                    double inverseLogDecay) noexcept
 {
-    const double inverseLogDecay = inverseLogDecayOf (lane (f[0].step, 0));
     const double threshold = lane (f[0].minimum, 0) * (1.0 + 1.0e-3) + 1.0e-12;
     constexpr int checkedStretch = 4;
 
@@ -435,7 +430,7 @@ K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int
             // itself is not needed.
             constexpr double ln2 = 0.69314718055994530942;
             const double atLeast =
-                std::floor ((double) std::ilogb (distance / threshold) * ln2 * -inverseLogDecay) - 1.0;
+                std::floor ((double) binaryExponentOf (distance / threshold) * ln2 * -inverseLogDecay) - 1.0;
             safe = atLeast >= remaining
                        ? remaining
                        : (int) juce::jmin ((double) remaining,
@@ -449,22 +444,16 @@ K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int
 }
 
 // Machine-specific builds of the whole filter loop.
-K822_VECTOR_CLONES void runPlannedPairs (Biquad<Pair>* f, int count, bool linked, int numSamples, PairIO io) noexcept
+K822_VECTOR_CLONES void runPlannedPairs (Biquad<Pair>* f, int count, bool linked, int numSamples, PairIO io,
+                                         double inverseLogDecay) noexcept
 {
-    runPlanned (f, count, linked, numSamples, io);
+    runPlanned (f, count, linked, numSamples, io, inverseLogDecay);
 }
 
-K822_VECTOR_CLONES void runPlannedMono (Biquad<double>* f, bool linked, int numSamples, MonoIO io) noexcept
+K822_VECTOR_CLONES void runPlannedMono (Biquad<double>* f, bool linked, int numSamples, MonoIO io,
+                                        double inverseLogDecay) noexcept
 {
-    runPlanned (f, 1, linked, numSamples, io);
-}
-
-// One applied value of a flat, silent filter moved on over a block without running it:
-// the glide in closed form, the snap where the distance has fallen below it.
-inline double glideFlat (double applied, double target, double decay, double minimum) noexcept
-{
-    const double distance = (target - applied) * decay;
-    return std::abs (distance) < minimum ? target : target - distance;
+    runPlanned (f, 1, linked, numSamples, io, inverseLogDecay);
 }
 
 // Advances the applied values of a flat, silent filter over a block. Its b0 sits at its
@@ -559,31 +548,22 @@ void SmoothedIIRFilter::process (double* samples, int numSamples) noexcept
     if (isFlatAndSilent (b))
         advanceFlat (b, decayOver (b, numSamples));
     else
-        runPlannedMono (&b, isLinked (b), numSamples, MonoIO { samples });
+        runPlannedMono (&b, isLinked (b), numSamples, MonoIO { samples }, glideInverseLogDecay());
 
     storeBiquad (*this, b);
 }
 
-void SmoothedIIRFilter::advancePassThrough (int numSamples) noexcept
+void SmoothedIIRFilter::updateInverseLogDecay() noexcept
 {
-    if (numSamples <= 0)
-        return;
+    inverseLogStep = smoothers[0].step;
+    inverseLogDecay = 1.0 / std::log1p (-inverseLogStep);
+}
 
-    if (numSamples != decaySamples || smoothers[0].step != decayStep)
-    {
-        decayStep = smoothers[0].step;
-        decaySamples = numSamples;
-        decay = std::pow (1.0 - decayStep, (double) numSamples);
-    }
-
-    // As advanceFlat, on the smoothers themselves (b1, b2, then a1, a2 following them).
-    const double minimum = smoothers[0].minimum;
-    for (int k = 1; k <= 2; ++k)
-    {
-        auto& applied = smoothers[(size_t) k].current;
-        applied = glideFlat (applied, coefficients[(size_t) k], decay, minimum);
-        smoothers[(size_t) k + 3].current = applied;
-    }
+void SmoothedIIRFilter::updateDecay (int numSamples) noexcept
+{
+    decayStep = smoothers[0].step;
+    decaySamples = numSamples;
+    decay = std::pow (1.0 - decayStep, (double) numSamples);
 }
 
 bool SmoothedIIRFilter::canRunAsPair (const SmoothedIIRFilter& other) const noexcept
@@ -636,10 +616,13 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
     double decay = 0.0;
     bool haveDecay = false;
 
+    // Every filter of a paired series glides with the same step.
+    const double inverseLogDecay = lefts[0]->glideInverseLogDecay();
+
     auto flush = [&] {
         for (int first = 0; first < running; first += maximumSeries)
             runPlannedPairs (series + first, juce::jmin (maximumSeries, running - first), linked, numSamples,
-                             PairIO { leftSamples, rightSamples });
+                             PairIO { leftSamples, rightSamples }, inverseLogDecay);
 
         for (int m = 0; m < running; ++m)
         {
@@ -728,14 +711,4 @@ void SmoothedIIRFilter::processGeneric (double* samples, int numSamples) noexcep
 
         samples[i] = y;
     }
-}
-
-void SmoothedIIRFilter::snapState() noexcept
-{
-    // The single-precision 1e-8, as a double.
-    const double bound = (double) 1.0e-8f;
-
-    for (auto& s : state)
-        if (! (std::abs (s) > bound && std::abs (s) < HUGE_VAL))
-            s = 0.0;
 }

@@ -3,6 +3,16 @@
 #include "dsp/MSmoother.h"
 
 #include <array>
+#include <cmath>
+
+// One applied value of a flat, silent filter moved on over a block without running it:
+// the glide in closed form (`decay` is (1 - step) to the block length), snapped where the
+// distance has fallen below the minimum.
+inline double glideFlat (double applied, double target, double decay, double minimum) noexcept
+{
+    const double distance = (target - applied) * decay;
+    return std::abs (distance) < minimum ? target : target - distance;
+}
 
 // An IIR filter (transposed direct form II, order 1 to 3) whose applied coefficients
 // glide towards their targets one smoother step per sample, so re-tuning never clicks.
@@ -44,7 +54,14 @@ public:
 
     // Clears state values within +/-1e-8 (and anything not finite), so decaying tails end
     // in exact zeros instead of denormals, and one bad sample cannot poison the filter.
-    void snapState() noexcept;
+    void snapState() noexcept
+    {
+        // The single-precision 1e-8, as a double.
+        const double bound = (double) 1.0e-8f;
+
+        for (auto& s : state)
+            s = std::abs (s) > bound && std::abs (s) < HUGE_VAL ? s : 0.0;
+    }
 
     // A flat second-order filter (b0 = 1, b1 = a1, b2 = a2, applied and target alike) with
     // zero state: it passes its samples unchanged and its state stays zero.
@@ -61,7 +78,24 @@ public:
                && s[2].current == s[5].current && c[2] == c[4];
     }
     // Moves such a filter's glide on over numSamples, exactly as processing them would.
-    void advancePassThrough (int numSamples) noexcept;
+    // Inline too, for the same reason.
+    void advancePassThrough (int numSamples) noexcept
+    {
+        if (numSamples <= 0)
+            return;
+
+        if (numSamples != decaySamples || smoothers[0].step != decayStep)
+            updateDecay (numSamples);
+
+        // b1 and b2 move; a1 and a2 follow them, which keeps the filter flat.
+        const double minimum = smoothers[0].minimum;
+        for (int k = 1; k <= 2; ++k)
+        {
+            const double applied = glideFlat (smoothers[(size_t) k].current, coefficients[(size_t) k], decay, minimum);
+            smoothers[(size_t) k].current = applied;
+            smoothers[(size_t) k + 3].current = applied;
+        }
+    }
 
     // Targets b0..bN then a1..aN.
     std::array<double, maxCoefficients> coefficients {};
@@ -76,8 +110,20 @@ public:
 private:
     bool canRunAsPair (const SmoothedIIRFilter& other) const noexcept;
     void processGeneric (double* samples, int numSamples) noexcept;
+    void updateDecay (int numSamples) noexcept;
+    void updateInverseLogDecay() noexcept;
+
+    // 1 / log(1 - step), which plans the glide's stretches; worked out again only when the
+    // step changes.
+    double glideInverseLogDecay() noexcept
+    {
+        if (smoothers[0].step != inverseLogStep)
+            updateInverseLogDecay();
+        return inverseLogDecay;
+    }
 
     // The glide's decay over the last block length asked for, kept with its step.
     int decaySamples = 0;
     double decayStep = 0.0, decay = 1.0;
+    double inverseLogStep = -1.0, inverseLogDecay = 0.0;
 };
