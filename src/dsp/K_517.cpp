@@ -153,15 +153,6 @@ K822_VECTOR_CLONES bool K_517::processPairScaled (double* left, double* right, i
     return true;
 }
 
-void K_517::skipSamples (int numSamples, int numChannels) noexcept
-{
-    if (passThrough)
-        return;
-
-    for (int channel = 0; channel < std::min (2, numChannels); ++channel)
-        amountRamp[channel].skip (numSamples);
-}
-
 K822_VECTOR_CLONES void K_517::processChannel (double* samples, int numSamples, int channel) noexcept
 {
     if (passThrough || channel < 0 || channel > 1)

@@ -6,6 +6,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
+
 // The single saturation element: a per-sample blend between the input and a transfer
 // curve applied to the input scaled by the amount. The amount glides over 50 ms.
 class K_517
@@ -45,7 +47,16 @@ public:
     bool processPairScaled (double* left, double* right, int numSamples, double before, double after) noexcept;
 
     // Moves the amount ramps on as processing that many samples would, without audio.
-    void skipSamples (int numSamples, int numChannels) noexcept;
+    void skipSamples (int numSamples, int numChannels) noexcept
+    {
+        if (passThrough)
+            return;
+
+        // A settled ramp already sits on its target, where a skip would leave it.
+        for (int channel = 0; channel < std::min (2, numChannels); ++channel)
+            if (amountRamp[channel].isSmoothing())
+                amountRamp[channel].skip (numSamples);
+    }
 
     // The bare transfer curves (the sine fold before its DC removal).
     static float cubicClipCurve (float wet) noexcept;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 const float SubProcessor::chainPad = std::pow (10.0f, -0.35f);
 const float SubProcessor::chainMakeUp = std::pow (10.0f, 0.35f);
@@ -196,7 +197,12 @@ void SubProcessor::applyPendingChanges() noexcept
 //==============================================================================
 void SubProcessor::process (juce::AudioBuffer<double>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
+    // Under a caller that has turned denormals off already (the plug-in's own block), the
+    // status register is left alone: setting and restoring it costs more than the rest of
+    // a short block's set-up.
+    std::optional<juce::ScopedNoDenormals> noDenormals;
+    if (! juce::FloatVectorOperations::areDenormalsDisabled())
+        noDenormals.emplace();
 
     const int total = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), maximumViewChannels);
@@ -225,7 +231,18 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
         meters.measure (piece, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight);
     }
 
-    piece.applyGain ((double) chainPad);
+    // The pad is neither 0 nor 1, so this is applyGain's own multiplication, without its
+    // calls per channel.
+    if (! piece.hasBeenCleared())
+    {
+        const double pad = (double) chainPad;
+        for (int c = 0; c < piece.getNumChannels(); ++c)
+        {
+            double* x = piece.getWritePointer (c);
+            for (int i = 0; i < n; ++i)
+                x[i] *= pad;
+        }
+    }
 
     updateBandDrift();
     processDriveEngines (piece);
@@ -260,6 +277,22 @@ void SubProcessor::applyOutputGains (juce::AudioBuffer<double>& piece) noexcept
     // nothing).
     const double makeUp = (double) chainMakeUp;
     const bool invert = polarityValue.load() != 0.0f;
+
+    // Both gains settled at exactly 1 (the defaults): only the make-up multiplies.
+    if (mainOut.step == 0.0 && trimOut.step == 0.0 && mainOut.start == 1.0 && trimOut.start == 1.0)
+    {
+        for (int c = 0; c < piece.getNumChannels(); ++c)
+        {
+            double* x = piece.getWritePointer (c);
+            if (invert)
+                for (int i = 0; i < n; ++i)
+                    x[i] = x[i] * makeUp * -1.0;
+            else
+                for (int i = 0; i < n; ++i)
+                    x[i] = x[i] * makeUp;
+        }
+        return;
+    }
 
     for (int c = 0; c < piece.getNumChannels(); ++c)
     {
