@@ -4,6 +4,7 @@
 #include "dsp/TwoLanes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -57,6 +58,37 @@ K822_ALWAYS_INLINE Quad section (Quad alpha, Quad& state, Quad x) noexcept
     return y;
 }
 
+K822_ALWAYS_INLINE Quad loadQuad (const double* p) noexcept
+{
+    Quad q;
+    std::memcpy (&q, p, sizeof q);
+    return q;
+}
+
+K822_ALWAYS_INLINE void storeQuad (double* p, Quad q) noexcept { std::memcpy (p, &q, sizeof q); }
+
+K822_ALWAYS_INLINE Pair loadLanes (const double* p) noexcept
+{
+    Pair v;
+    std::memcpy (&v, p, sizeof v);
+    return v;
+}
+
+K822_ALWAYS_INLINE void storeLanes (double* p, Pair v) noexcept { std::memcpy (p, &v, sizeof v); }
+
+// As the framework's oversampler does after each block: a state within single-precision
+// 1e-8 of zero (or NaN) becomes zero.
+K822_ALWAYS_INLINE void snap (double* s, int count) noexcept
+{
+    const double limit = 1.0e-8f;
+    for (int n = 0; n < count; ++n)
+        s[n] = ((s[n] < -limit) | (s[n] > limit)) ? s[n] : 0.0;
+}
+
+// Where state k of channel c (0 or 1) sits in HalfBandOversampler::PairStates.
+int upLane (int k, int c) noexcept { return k < 3 ? 4 * k + c : (k == 3 ? 12 + c : 4 * (k - 4) + 2 + c); }
+int downLane (int k, int c) noexcept { return k < 3 ? 4 * k + c : 4 * (k - 3) + 2 + c; }
+
 // The framework's up design (four direct, three delayed sections): the first three
 // sections of both paths side by side in four lanes, then the direct path's fourth alone.
 // Every lane takes the operations of its own path, in its order.
@@ -65,25 +97,23 @@ struct UpPaths
     Quad alpha[3], state[3];
     Pair lastAlpha, lastState;
 
-    UpPaths (const double* a, const Pair* s) noexcept
+    UpPaths (const double* a, const double* s) noexcept
     {
         for (int k = 0; k < 3; ++k)
         {
-            alpha[k] = Quad { a[k], a[k], a[4 + k], a[4 + k] };
-            state[k] = k822lanes::join (s[k], s[4 + k]);
+            alpha[k] = loadQuad (a + 4 * k);
+            state[k] = loadQuad (s + 4 * k);
         }
-        lastAlpha = k822lanes::both (a[3]);
-        lastState = s[3];
+        lastAlpha = loadLanes (a + 12);
+        lastState = loadLanes (s + 12);
     }
 
-    void save (Pair* s) const noexcept
+    void save (double* s) const noexcept
     {
         for (int k = 0; k < 3; ++k)
-        {
-            s[k] = k822lanes::lowPair (state[k]);
-            s[4 + k] = k822lanes::highPair (state[k]);
-        }
-        s[3] = lastState;
+            storeQuad (s + 4 * k, state[k]);
+        storeLanes (s + 12, lastState);
+        snap (s, 14);
     }
 
     K822_ALWAYS_INLINE void run (Pair x, Pair& even, Pair& odd) noexcept
@@ -105,22 +135,20 @@ struct DownPaths
 {
     Quad alpha[3], state[3];
 
-    DownPaths (const double* a, const Pair* s) noexcept
+    DownPaths (const double* a, const double* s) noexcept
     {
         for (int k = 0; k < 3; ++k)
         {
-            alpha[k] = Quad { a[k], a[k], a[3 + k], a[3 + k] };
-            state[k] = k822lanes::join (s[k], s[3 + k]);
+            alpha[k] = loadQuad (a + 4 * k);
+            state[k] = loadQuad (s + 4 * k);
         }
     }
 
-    void save (Pair* s) const noexcept
+    void save (double* s) const noexcept
     {
         for (int k = 0; k < 3; ++k)
-        {
-            s[k] = k822lanes::lowPair (state[k]);
-            s[3 + k] = k822lanes::highPair (state[k]);
-        }
+            storeQuad (s + 4 * k, state[k]);
+        snap (s, 12);
     }
 
     K822_ALWAYS_INLINE void run (Pair evenIn, Pair oddIn, Pair& even, Pair& odd) noexcept
@@ -133,7 +161,7 @@ struct DownPaths
     }
 };
 
-K822_VECTOR_CLONES void upPairs (const double* alpha, Pair* state, size_t n, const double* const* in,
+K822_VECTOR_CLONES void upPairs (const double* alpha, double* state, size_t n, const double* const* in,
                                  double* const* out) noexcept
 {
     UpPaths paths (alpha, state);
@@ -147,12 +175,12 @@ K822_VECTOR_CLONES void upPairs (const double* alpha, Pair* state, size_t n, con
     paths.save (state);
 }
 
-K822_VECTOR_CLONES void downPairs (const double* alpha, Pair* state, Pair& delay, size_t n, const double* const* in,
-                                   double* const* out) noexcept
+K822_VECTOR_CLONES void downPairs (const double* alpha, double* state, double* delay, size_t n,
+                                   const double* const* in, double* const* out) noexcept
 {
     DownPaths paths (alpha, state);
     const Pair half = k822lanes::both (0.5);
-    Pair d = delay;
+    Pair d = loadLanes (delay);
     for (size_t i = 0; i < n; ++i)
     {
         Pair even, odd;
@@ -162,16 +190,16 @@ K822_VECTOR_CLONES void downPairs (const double* alpha, Pair* state, Pair& delay
         d = odd;
     }
     paths.save (state);
-    delay = d;
+    storeLanes (delay, d);
 }
 
-K822_VECTOR_CLONES void upDownPairs (const double* upAlpha, Pair* upState, const double* downAlpha, Pair* downState,
-                                     Pair& delay, size_t n, double* const* io) noexcept
+K822_VECTOR_CLONES void upDownPairs (const double* upAlpha, double* upState, const double* downAlpha,
+                                     double* downState, double* delay, size_t n, double* const* io) noexcept
 {
     UpPaths upPaths (upAlpha, upState);
     DownPaths downPaths (downAlpha, downState);
     const Pair half = k822lanes::both (0.5);
-    Pair d = delay;
+    Pair d = loadLanes (delay);
     for (size_t i = 0; i < n; ++i)
     {
         Pair upEven, upOdd, even, odd;
@@ -183,7 +211,7 @@ K822_VECTOR_CLONES void upDownPairs (const double* upAlpha, Pair* upState, const
     }
     upPaths.save (upState);
     downPaths.save (downState);
-    delay = d;
+    storeLanes (delay, d);
 }
 
 // One channel up and straight back down: its direct and delayed paths side by side in
@@ -265,6 +293,16 @@ void storePair (double* const* c, size_t i, Pair v) noexcept
 HalfBandOversampler::HalfBandOversampler() : up (design (transitionUp, stopbandUp)), down (design (transitionDown, stopbandDown))
 {
     stride = up.count() + down.count() + 1;
+    designed = up.direct == 4 && up.delayed == 3 && down.direct == 3 && down.delayed == 3;
+
+    if (designed)
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int k = 0; k < up.count(); ++k)
+                upAlphaLanes[upLane (k, c)] = up.alpha[(size_t) k];
+            for (int k = 0; k < down.count(); ++k)
+                downAlphaLanes[downLane (k, c)] = down.alpha[(size_t) k];
+        }
 }
 
 double HalfBandOversampler::getLatencyInSamples()
@@ -290,17 +328,27 @@ void HalfBandOversampler::reset() noexcept
 {
     buffer.clear();
     std::fill (states.begin(), states.end(), 0.0);
+    pairStates = PairStates {};
 }
 
-void HalfBandOversampler::snapStates (int offset, int count) noexcept
+void HalfBandOversampler::unpackChannel (size_t channel) noexcept
 {
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        double* s = upState (c) + offset;
-        for (int n = 0; n < count; ++n)
-            if (! (s[n] < -1.0e-8f || s[n] > 1.0e-8f))
-                s[n] = 0.0;
-    }
+    const int c = (int) channel;
+    for (int k = 0; k < up.count(); ++k)
+        upState (channel)[k] = pairStates.up[upLane (k, c)];
+    for (int k = 0; k < down.count(); ++k)
+        downState (channel)[k] = pairStates.down[downLane (k, c)];
+    downDelay (channel) = pairStates.delay[c];
+}
+
+void HalfBandOversampler::packChannel (size_t channel) noexcept
+{
+    const int c = (int) channel;
+    for (int k = 0; k < up.count(); ++k)
+        pairStates.up[upLane (k, c)] = upState (channel)[k];
+    for (int k = 0; k < down.count(); ++k)
+        pairStates.down[downLane (k, c)] = downState (channel)[k];
+    pairStates.delay[c] = downDelay (channel);
 }
 
 juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept
@@ -313,33 +361,41 @@ juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce:
     if (channels >= 2)
     {
         const double* in[2] = { input.getChannelPointer (0), input.getChannelPointer (1) };
-        Pair state[maximumStages];
-        for (int k = 0; k < up.count(); ++k)
-            state[k] = Pair { upState (0)[k], upState (1)[k] };
 
-        const auto load = [&] (size_t i) { return loadPair (in, i); };
-        const auto store = [&] (size_t i, Pair v) { storePair (out, i, v); };
-
-        if (up.direct == 4 && up.delayed == 3)
-            upPairs (up.alpha.data(), state, n, in, out);
+        if (designed)
+        {
+            upPairs (upAlphaLanes, pairStates.up, n, in, out);
+        }
         else
+        {
+            Pair state[maximumStages];
+            for (int k = 0; k < up.count(); ++k)
+                state[k] = Pair { upState (0)[k], upState (1)[k] };
+
             for (size_t i = 0; i < n; ++i)
             {
-                const Pair x = load (i);
-                store (2 * i, allpasses (up.alpha.data(), state, up.direct, x));
-                store (2 * i + 1, allpasses (up.alpha.data() + up.direct, state + up.direct, up.delayed, x));
+                const Pair x = loadPair (in, i);
+                storePair (out, 2 * i, allpasses (up.alpha.data(), state, up.direct, x));
+                storePair (out, 2 * i + 1, allpasses (up.alpha.data() + up.direct, state + up.direct, up.delayed, x));
             }
 
-        for (int k = 0; k < up.count(); ++k)
-        {
-            upState (0)[k] = state[k][0];
-            upState (1)[k] = state[k][1];
+            for (int k = 0; k < up.count(); ++k)
+            {
+                upState (0)[k] = state[k][0];
+                upState (1)[k] = state[k][1];
+            }
+            snap (upState (0), up.count());
+            snap (upState (1), up.count());
         }
         c = 2;
     }
 
     for (; c < channels; ++c)
     {
+        const bool paired = pairFormFor (c);
+        if (paired)
+            unpackChannel (c);
+
         const double* in = input.getChannelPointer (c);
         double* o = out[c];
         double* state = upState (c);
@@ -348,23 +404,32 @@ juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce:
             o[2 * i] = allpasses (up.alpha.data(), state, up.direct, in[i]);
             o[2 * i + 1] = allpasses (up.alpha.data() + up.direct, state + up.direct, up.delayed, in[i]);
         }
+        snap (state, up.count());
+
+        if (paired)
+            packChannel (c);
     }
 
-    snapStates (0, up.count());
     return juce::dsp::AudioBlock<double> (buffer).getSubsetChannelBlock (0, channels).getSubBlock (0, 2 * n);
 }
 
 void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) noexcept
 {
     const size_t n = std::min (block.getNumSamples(), maximumSamples);
-    const bool designed = up.direct == 4 && up.delayed == 3 && down.direct == 3 && down.delayed == 3;
 
     if (designed && block.getNumChannels() == 1 && numChannels >= 1)
     {
+        const bool paired = pairFormFor (0);
+        if (paired)
+            unpackChannel (0);
+
         upDownOne (up.alpha.data(), upState (0), down.alpha.data(), downState (0), downDelay (0), n,
                    block.getChannelPointer (0));
-        snapStates (0, up.count());
-        snapStates (up.count(), down.count());
+        snap (upState (0), up.count());
+        snap (downState (0), down.count());
+
+        if (paired)
+            packChannel (0);
         return;
     }
 
@@ -376,30 +441,7 @@ void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) n
     }
 
     double* io[2] = { block.getChannelPointer (0), block.getChannelPointer (1) };
-    Pair upStates[maximumStages], downStates[maximumStages];
-    for (int k = 0; k < up.count(); ++k)
-        upStates[k] = Pair { upState (0)[k], upState (1)[k] };
-    for (int k = 0; k < down.count(); ++k)
-        downStates[k] = Pair { downState (0)[k], downState (1)[k] };
-    Pair delay { downDelay (0), downDelay (1) };
-
-    upDownPairs (up.alpha.data(), upStates, down.alpha.data(), downStates, delay, n, io);
-
-    for (int k = 0; k < up.count(); ++k)
-    {
-        upState (0)[k] = upStates[k][0];
-        upState (1)[k] = upStates[k][1];
-    }
-    for (int k = 0; k < down.count(); ++k)
-    {
-        downState (0)[k] = downStates[k][0];
-        downState (1)[k] = downStates[k][1];
-    }
-    downDelay (0) = delay[0];
-    downDelay (1) = delay[1];
-
-    snapStates (0, up.count());
-    snapStates (up.count(), down.count());
+    upDownPairs (upAlphaLanes, pairStates.up, downAlphaLanes, pairStates.down, pairStates.delay, n, io);
 }
 
 void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept
@@ -412,38 +454,46 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
     if (channels >= 2)
     {
         double* out[2] = { output.getChannelPointer (0), output.getChannelPointer (1) };
-        Pair state[maximumStages];
-        for (int k = 0; k < down.count(); ++k)
-            state[k] = Pair { downState (0)[k], downState (1)[k] };
-        Pair delay { downDelay (0), downDelay (1) };
 
-        const auto load = [&] (size_t i) { return loadPair (in, i); };
-        const auto store = [&] (size_t i, Pair v) { storePair (out, i, v); };
-
-        if (down.direct == 3 && down.delayed == 3)
-            downPairs (down.alpha.data(), state, delay, n, in, out);
+        if (designed)
+        {
+            downPairs (downAlphaLanes, pairStates.down, pairStates.delay, n, in, out);
+        }
         else
+        {
+            Pair state[maximumStages];
+            for (int k = 0; k < down.count(); ++k)
+                state[k] = Pair { downState (0)[k], downState (1)[k] };
+            Pair delay { downDelay (0), downDelay (1) };
+
             for (size_t i = 0; i < n; ++i)
             {
-                const Pair even = allpasses (down.alpha.data(), state, down.direct, load (2 * i));
+                const Pair even = allpasses (down.alpha.data(), state, down.direct, loadPair (in, 2 * i));
                 const Pair odd = allpasses (down.alpha.data() + down.direct, state + down.direct, down.delayed,
-                                            load (2 * i + 1));
-                store (i, (delay + even) * splat<Pair> (0.5));
+                                            loadPair (in, 2 * i + 1));
+                storePair (out, i, (delay + even) * splat<Pair> (0.5));
                 delay = odd;
             }
 
-        for (int k = 0; k < down.count(); ++k)
-        {
-            downState (0)[k] = state[k][0];
-            downState (1)[k] = state[k][1];
+            for (int k = 0; k < down.count(); ++k)
+            {
+                downState (0)[k] = state[k][0];
+                downState (1)[k] = state[k][1];
+            }
+            downDelay (0) = delay[0];
+            downDelay (1) = delay[1];
+            snap (downState (0), down.count());
+            snap (downState (1), down.count());
         }
-        downDelay (0) = delay[0];
-        downDelay (1) = delay[1];
         c = 2;
     }
 
     for (; c < channels; ++c)
     {
+        const bool paired = pairFormFor (c);
+        if (paired)
+            unpackChannel (c);
+
         const double* x = in[c];
         double* o = output.getChannelPointer (c);
         double* state = downState (c);
@@ -456,7 +506,9 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
             delay = odd;
         }
         downDelay (c) = delay;
-    }
+        snap (state, down.count());
 
-    snapStates (up.count(), down.count());
+        if (paired)
+            packChannel (c);
+    }
 }

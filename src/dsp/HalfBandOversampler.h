@@ -45,8 +45,25 @@ public:
         int count() const noexcept { return direct + delayed; }
     };
 
+    // Channels 0 and 1 of the framework's design as the pair loops keep them: the first
+    // three sections of both paths as four lanes each (direct left, right, delayed left,
+    // right), then the up design's fourth direct section as a pair.
+    struct PairStates
+    {
+        double up[14] {};
+        double down[12] {};
+        double delay[2] {};
+    };
+
 private:
     Stages up, down;
+    // The designs' coefficients laid out as PairStates lays out the states.
+    double upAlphaLanes[14] {};
+    double downAlphaLanes[12] {};
+    // The framework's design: channels 0 and 1 run as a pair and keep their states in
+    // pairStates, not in states.
+    bool designed = false;
+    PairStates pairStates;
     size_t numChannels = 0;
     size_t maximumSamples = 0;
     juce::AudioBuffer<double> buffer;
@@ -54,9 +71,13 @@ private:
     std::vector<double> states;
     int stride = 0;
 
+    bool pairFormFor (size_t channel) const noexcept { return designed && channel < 2 && numChannels >= 2; }
+    // A paired channel's states into (and back from) its place in states, for the loops
+    // that run one channel.
+    void unpackChannel (size_t channel) noexcept;
+    void packChannel (size_t channel) noexcept;
+
     double* upState (size_t channel) noexcept { return states.data() + channel * (size_t) stride; }
     double* downState (size_t channel) noexcept { return upState (channel) + up.count(); }
     double& downDelay (size_t channel) noexcept { return downState (channel)[down.count()]; }
-
-    void snapStates (int offset, int count) noexcept;
 };

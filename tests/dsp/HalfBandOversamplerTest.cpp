@@ -152,3 +152,54 @@ TEST (HalfBandOversampler, UpAndDownInOnePassGivesTheTwoPassesSamples)
     }
 }
 } // namespace
+
+namespace
+{
+// Prepared for two channels, fed blocks of one channel and of two in turn: channel 0 goes
+// on from where either kind of block left it, channel 1 waits where it stopped.
+TEST (HalfBandOversampler, OneChannelBlocksBetweenPairBlocksKeepEachChannelsStates)
+{
+    const int channelCounts[] = { 2, 1, 1, 2, 1, 2, 2, 1 };
+    const int sizes[] = { 64, 17, 1, 333, 512, 2, 100, 511 };
+    const double levels[] = { 0.5, 0.3, 1.0e-9, 0.2, 1.0e-7, 0.0, 2.0, 0.4 };
+
+    auto framework = frameworkOversampler (2);
+    auto frameworkPlain = frameworkOversampler (2);
+    for (auto* f : { &framework, &frameworkPlain })
+    {
+        f->initProcessing (512);
+        f->reset();
+    }
+
+    HalfBandOversampler twoPasses, onePass;
+    twoPasses.prepare (2, 512);
+    onePass.prepare (2, 512);
+
+    for (int b = 0; b < (int) std::size (sizes); ++b)
+    {
+        SCOPED_TRACE (b);
+        auto expected = makeNoise (channelCounts[b], sizes[b], 90 + b, levels[b]);
+        auto actual = expected;
+        auto direct = expected;
+
+        juce::dsp::AudioBlock<double> expectedBlock (expected);
+        auto expectedUp = framework.processSamplesUp (expectedBlock);
+        shape (expectedUp, b);
+        framework.processSamplesDown (expectedBlock);
+
+        juce::dsp::AudioBlock<double> actualBlock (actual);
+        auto actualUp = twoPasses.processSamplesUp (actualBlock);
+        shape (actualUp, b);
+        twoPasses.processSamplesDown (actualBlock);
+        EXPECT_TRUE (chaintest::bitIdentical (actual, expected)) << "two passes";
+
+        // Up and down with nothing between, against the framework's pair on its own.
+        auto plain = makeNoise (channelCounts[b], sizes[b], 90 + b, levels[b]);
+        juce::dsp::AudioBlock<double> directBlock (direct), plainBlock (plain);
+        onePass.processUpDown (directBlock);
+        frameworkPlain.processSamplesUp (plainBlock);
+        frameworkPlain.processSamplesDown (plainBlock);
+        EXPECT_TRUE (chaintest::bitIdentical (direct, plain)) << "one pass";
+    }
+}
+} // namespace
