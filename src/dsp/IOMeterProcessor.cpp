@@ -26,8 +26,8 @@ void IOMeterProcessor::clearHistories() noexcept
     for (int e = 0; e < numEntries; ++e)
     {
         rmsMagnitudes[(size_t) e].fill (0.0);
-        rmsEstimates[(size_t) e].fill (-100.0);
         rmsHistory[(size_t) e].fill (-100.0f);
+        quietBounds[(size_t) e] = {}; // the history length may have changed
         levelPending[(size_t) e] = 0;
         historyStart[(size_t) e] = 0;
     }
@@ -78,17 +78,17 @@ void IOMeterProcessor::measure (const juce::AudioBuffer<double>& buffer, int lef
     if (n > 0 && buffer.getNumChannels() >= 2 && ! buffer.hasBeenCleared() && leftEntry >= 0
         && leftEntry < numEntries && rightEntry >= 0 && rightEntry < numEntries)
     {
-        double left = 0.0, right = 0.0;
-        SumOfSquares::ofPair (buffer.getReadPointer (0), buffer.getReadPointer (1), n, left, right);
+        double left = 0.0, right = 0.0, leftPeak = 0.0, rightPeak = 0.0;
+        SumOfSquares::ofPair (buffer.getReadPointer (0), buffer.getReadPointer (1), n, left, right, leftPeak, rightPeak);
         storeRms (leftEntry, left, n);
         storeRms (rightEntry, right, n);
-    }
-    else
-    {
-        measureRms (buffer, 0, leftEntry);
-        measureRms (buffer, 1, rightEntry);
+        raisePeak (peakMagnitude[(size_t) leftEntry], leftPeak);
+        raisePeak (peakMagnitude[(size_t) rightEntry], rightPeak);
+        return;
     }
 
+    measureRms (buffer, 0, leftEntry);
+    measureRms (buffer, 1, rightEntry);
     measurePeak (buffer, 0, leftEntry);
     measurePeak (buffer, 1, rightEntry);
 }
@@ -101,7 +101,6 @@ void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples)
     // The oldest value is replaced by the newest, which makes the next one the oldest.
     const double r = sumOfSquares > 0.0 ? std::sqrt (sumOfSquares / numSamples) : 0.0;
     rmsMagnitudes[e][(size_t) start] = r;
-    rmsEstimates[e][(size_t) start] = estimateDb (r);
     levelPending[e] |= 1u << start;
     start = start + 1 == historyLength ? 0 : start + 1;
 
@@ -128,25 +127,33 @@ void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples)
     raise (slot, mean, mean + 3.0f);
 }
 
-// The level in dB through the fast base-2 logarithm: within about 1e-13 dB of the exact
-// level, and far cheaper.
-double IOMeterProcessor::estimateDb (double magnitude) noexcept
+// Whether the mean of the history's levels lies 0.01 dB or more under the stored level L,
+// decided without a logarithm. The levels are max (-100, 20 log10 r), the logarithms of the
+// magnitudes clamped at 1e-5, so the mean is at most L - 0.01 exactly when the product of
+// the clamped magnitudes is at most 10^((L - 0.01) N / 20). The product's and the bound's
+// rounding come to under 1e-13 dB; the levels' rounding to float and their float mean, for
+// at most 16 levels, none under -100 dB, and a mean under 200 dB, to under 1e-3 dB: all far
+// inside the margin, so where this holds the mean the reader gets cannot exceed L. Above
+// 200 dB the mean decides (the bound would leave the range of double).
+bool IOMeterProcessor::isHistoryQuietUnder (int entry, float storedLevel) noexcept
 {
-    constexpr double decibelsPerOctave = 6.0205999132796239; // 20 log10 (2)
-    return magnitude > 0.0 ? juce::jmax (-100.0, decibelsPerOctave * std::log2 (magnitude)) : -100.0;
-}
+    constexpr float highestQuietLevel = 200.0f;
+    constexpr double smallestMagnitude = 1.0e-5; // -100 dB
 
-// The estimated mean 0.01 dB under the stored level: far more than the estimate's error,
-// the levels' rounding to float and the rounding of their float mean together, so the
-// exact mean cannot exceed the stored level either.
-bool IOMeterProcessor::isHistoryQuietUnder (int entry, float storedLevel) const noexcept
-{
-    const auto& estimates = rmsEstimates[(size_t) entry];
-    double sum = 0.0;
-    for (int k = 0; k < historyLength; ++k)
-        sum += estimates[(size_t) k];
+    if (! (storedLevel <= highestQuietLevel))
+        return false;
 
-    return sum / historyLength <= (double) storedLevel - 0.01;
+    const int length = historyLength;
+    const double bound = quietBounds[(size_t) entry].get (storedLevel, [length] (float level) {
+        return std::pow (10.0, ((double) level - 0.01) * length / 20.0);
+    });
+
+    const auto& magnitudes = rmsMagnitudes[(size_t) entry];
+    double product = 1.0;
+    for (int k = 0; k < length; ++k)
+        product *= juce::jmax (smallestMagnitude, magnitudes[(size_t) k]);
+
+    return product <= bound;
 }
 
 // The mean level of the history, oldest first; levels not yet worked out are worked out
@@ -184,11 +191,7 @@ void IOMeterProcessor::measurePeak (const juce::AudioBuffer<double>& buffer, int
     double magnitude = 0.0;
 
     if (channel >= 0 && channel < buffer.getNumChannels() && ! buffer.hasBeenCleared())
-    {
-        const auto range = juce::FloatVectorOperations::findMinAndMax (buffer.getReadPointer (channel),
-                                                                      buffer.getNumSamples());
-        magnitude = juce::jmax (range.getEnd(), -range.getStart());
-    }
+        magnitude = SumOfSquares::largestMagnitude (buffer.getReadPointer (channel), buffer.getNumSamples());
 
     raisePeak (peakMagnitude[(size_t) entry], magnitude);
 }

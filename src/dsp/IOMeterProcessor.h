@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/CachedGain.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -67,12 +69,13 @@ public:
 
 private:
     int historyLength = 8;
-    // RMS ring per entry, oldest value at historyStart: each block's magnitude, a close
-    // estimate of its level, and its exact level once worked out (bit k of levelPending
-    // set while slot k waits for it).
+    // RMS ring per entry, oldest value at historyStart: each block's magnitude and its
+    // level once worked out (bit k of levelPending set while slot k waits for it).
     std::array<std::array<double, maximumHistoryLength>, numEntries> rmsMagnitudes {};
-    std::array<std::array<double, maximumHistoryLength>, numEntries> rmsEstimates {};
     std::array<std::array<float, maximumHistoryLength>, numEntries> rmsHistory {};
+    // Per entry, the bound on the product of the history's magnitudes under which its
+    // mean level stays clear of the stored level; worked out again when that changes.
+    std::array<CachedGain<float>, numEntries> quietBounds {};
     std::array<unsigned, numEntries> levelPending {};
     std::array<int, numEntries> historyStart {};
 
@@ -94,9 +97,8 @@ private:
     float peakLevel (double magnitude) const noexcept;
 
     static double toDb (double magnitude) noexcept;
-    static double estimateDb (double magnitude) noexcept;
     void storeRms (int entry, double sumOfSquares, int numSamples) noexcept;
-    bool isHistoryQuietUnder (int entry, float storedLevel) const noexcept;
+    bool isHistoryQuietUnder (int entry, float storedLevel) noexcept;
     float historyMean (int entry) noexcept;
     void clearHistories() noexcept;
 };

@@ -180,6 +180,37 @@ TEST (IOMeterProcessor, PeakReadIsTheHighestBlockLevel)
     }
 }
 
+// A NaN sample counts for no magnitude wherever it sits: the peak is that of the other
+// samples, through the pair pass and the single-channel one alike.
+TEST (IOMeterProcessor, NaNSamplesLeaveThePeakOfTheRest)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const int blockSize : { 1, 7, 16, 64 })
+        for (int at = 0; at < blockSize; ++at)
+        {
+            auto block = constant (2, blockSize, 0.01);
+            block.setSample (0, at, nan);
+            block.setSample (1, at, nan);
+            block.setSample (0, (at + blockSize / 2) % blockSize, blockSize == 1 ? nan : -0.5);
+
+            IOMeterProcessor meters;
+            meters.prepare (blockSize);
+            meters.measure (block, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight);
+            meters.measurePeak (block, 0, IOMeterProcessor::inputLeft);
+            meters.measurePeak (block, 1, IOMeterProcessor::inputRight);
+
+            // A block of nothing but NaN reads as silence, at the floor.
+            const float left = blockSize == 1 ? -60.0f : (float) (20.0 * std::log10 (0.5));
+            const float right = blockSize == 1 ? -60.0f : (float) (20.0 * std::log10 (0.01));
+            EXPECT_NEAR (left, blockSize == 1 ? -60.0f : -6.0206f, 1.0e-4f);
+            EXPECT_NEAR (right, blockSize == 1 ? -60.0f : -40.0f, 1.0e-4f);
+            EXPECT_EQ (meters.peekPeak (IOMeterProcessor::outputLeft), left) << blockSize << " " << at;
+            EXPECT_EQ (meters.peekPeak (IOMeterProcessor::inputLeft), left) << blockSize << " " << at;
+            EXPECT_EQ (meters.peekPeak (IOMeterProcessor::outputRight), right) << blockSize << " " << at;
+            EXPECT_EQ (meters.peekPeak (IOMeterProcessor::inputRight), right) << blockSize << " " << at;
+        }
+}
+
 // The RMS rule written out plainly, as an independent reference: every block's level in
 // dB (at least -100), the mean of the last few levels oldest first, the stored level
 // raised to the mean + 3 dB when the mean exceeds it; a read takes it and puts the floor
@@ -270,6 +301,46 @@ TEST (IOMeterProcessor, RmsReadsFollowThePlainRule)
                 }
             }
         }
+}
+
+// Blocks whose mean level comes to rest a hair under, at and over the stored level, and
+// 0.01 dB under it where the meter may keep the stored level without working the mean
+// out; quiet, ordinary and far too loud levels. Every stored level and read is the plain
+// rule's.
+TEST (IOMeterProcessor, RmsAtTheStoredLevelsEdgeFollowsThePlainRule)
+{
+    for (const double settle : { -80.0, -20.0, 0.0, 195.0, 230.0 })
+        for (const int blockSize : { 16, 512, 1 })
+            for (const double offset : { -3.0, -0.0101, -0.01, -0.0099, -1.0e-4, -1.0e-6, 0.0, 1.0e-6, 1.0e-4, 0.02 })
+            {
+                IOMeterProcessor meters;
+                meters.prepare (blockSize);
+                const int length = IOMeterProcessor::historyLengthFor (blockSize);
+                PlainRmsMeter reference (length);
+                double target = settle;
+
+                const auto block = [&] (double db) {
+                    auto b = constant (2, blockSize, 0.0);
+                    const double amplitude = std::pow (10.0, db / 20.0);
+                    for (int i = 0; i < blockSize; ++i)
+                        b.setSample (0, i, amplitude * (i % 2 == 0 ? 1.0 : -1.0));
+                    meters.measure (b, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight);
+                    reference.block (b.getReadPointer (0), blockSize);
+                    ASSERT_EQ (meters.peekRms (IOMeterProcessor::inputLeft), reference.stored)
+                        << settle << " " << blockSize << " " << offset;
+                };
+
+                for (int i = 0; i < 3 * length + 2; ++i)
+                    block (settle);
+                // Levels that bring the mean to the stored level plus the offset.
+                target = (double) reference.stored + offset;
+                for (int i = 0; i < 3 * length + 2; ++i)
+                    block (target);
+                ASSERT_EQ (meters.readRms (IOMeterProcessor::inputLeft), reference.read());
+                for (int i = 0; i < 2 * length + 1; ++i)
+                    block (target + (i % 2 == 0 ? 0.001 : -0.001));
+                ASSERT_EQ (meters.readRms (IOMeterProcessor::inputLeft), reference.read());
+            }
 }
 
 TEST (SmoothedDelayLine, StandaloneDelayAndCapacityGuards)
