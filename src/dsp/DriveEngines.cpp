@@ -128,7 +128,23 @@ void DriveEngines::process (juce::AudioBuffer<double>& buffer) noexcept
 
     const double start = correctionInForce ? lastAutoGain : g;
     const double step = ((double) g - start) / numSamples;
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    int channel = 0;
+
+    // The pair's samples share each sample's gain.
+    if (buffer.getNumChannels() >= 2)
+    {
+        double* l = buffer.getWritePointer (0);
+        double* r = buffer.getWritePointer (1);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double gain = start + i * step;
+            l[i] *= gain;
+            r[i] *= gain;
+        }
+        channel = 2;
+    }
+
+    for (; channel < buffer.getNumChannels(); ++channel)
     {
         double* x = buffer.getWritePointer (channel);
         for (int i = 0; i < numSamples; ++i)
