@@ -80,12 +80,12 @@ void K_517::process (juce::AudioBuffer<double>& buffer) noexcept
 namespace
 {
 // Both channels of a settled cubic clip in one loop: two independent chains of the
-// curve's three rounds keep the machine busy even in short blocks. Scaled, each sample is
-// multiplied by `before` on the way in and by `after` on the way out, as passes of their
-// own before and after would.
-template <bool scaled>
+// curve's three rounds keep the machine busy even in short blocks. With scaledIn, each
+// sample is multiplied by `before` on the way in; each of the `gainsOut` gains then
+// multiplies it on the way out, in turn: as passes of their own before and after would.
+template <bool scaledIn, int gainsOut>
 K822_ALWAYS_INLINE void settledClipPair (const K_517& element, double* left, double* right, int numSamples,
-                                         double before, double after) noexcept
+                                         double before, double after, double afterThat) noexcept
 {
     constexpr int chunkSize = 64;
     const auto& amountRamp = element.amountRamp;
@@ -103,6 +103,14 @@ K822_ALWAYS_INLINE void settledClipPair (const K_517& element, double* left, dou
         return (double) ((float) c * trim);
     };
 
+    const auto out = [after, afterThat] (double y) noexcept {
+        if constexpr (gainsOut >= 1)
+            y = y * after;
+        if constexpr (gainsOut >= 2)
+            y = y * afterThat;
+        return y;
+    };
+
     for (int start = 0; start < numSamples; start += chunkSize)
     {
         const int n = std::min (chunkSize, numSamples - start);
@@ -111,18 +119,16 @@ K822_ALWAYS_INLINE void settledClipPair (const K_517& element, double* left, dou
 
         for (int i = 0; i < n; ++i)
         {
-            const double xl = scaled ? l[i] * before : l[i], xr = scaled ? r[i] * before : r[i];
+            const double xl = scaledIn ? l[i] * before : l[i], xr = scaledIn ? r[i] * before : r[i];
             clampedLeft[i] = std::min (std::max ((float) (gl * xl), -1.0f), 1.0f);
             clampedRight[i] = std::min (std::max ((float) (gr * xr), -1.0f), 1.0f);
         }
 
         for (int i = 0; i < n; ++i)
         {
-            const double xl = scaled ? l[i] * before : l[i], xr = scaled ? r[i] * before : r[i];
-            const double yl = keepLeft * xl + curveOf (clampedLeft[i]);
-            const double yr = keepRight * xr + curveOf (clampedRight[i]);
-            l[i] = scaled ? yl * after : yl;
-            r[i] = scaled ? yr * after : yr;
+            const double xl = scaledIn ? l[i] * before : l[i], xr = scaledIn ? r[i] * before : r[i];
+            l[i] = out (keepLeft * xl + curveOf (clampedLeft[i]));
+            r[i] = out (keepRight * xr + curveOf (clampedRight[i]));
         }
     }
 }
@@ -140,7 +146,7 @@ K822_VECTOR_CLONES void K_517::processPair (double* left, double* right, int num
         return;
     }
 
-    settledClipPair<false> (*this, left, right, numSamples, 1.0, 1.0);
+    settledClipPair<false, 0> (*this, left, right, numSamples, 1.0, 1.0, 1.0);
 }
 
 K822_VECTOR_CLONES bool K_517::processPairScaled (double* left, double* right, int numSamples, double before,
@@ -149,7 +155,17 @@ K822_VECTOR_CLONES bool K_517::processPairScaled (double* left, double* right, i
     if (passThrough || curve != cubicClip || amountRamp[0].isSmoothing() || amountRamp[1].isSmoothing())
         return false;
 
-    settledClipPair<true> (*this, left, right, numSamples, before, after);
+    settledClipPair<true, 1> (*this, left, right, numSamples, before, after, 1.0);
+    return true;
+}
+
+K822_VECTOR_CLONES bool K_517::processPairThenScaled (double* left, double* right, int numSamples, double first,
+                                                      double second) noexcept
+{
+    if (passThrough || curve != cubicClip || amountRamp[0].isSmoothing() || amountRamp[1].isSmoothing())
+        return false;
+
+    settledClipPair<false, 2> (*this, left, right, numSamples, 1.0, first, second);
     return true;
 }
 

@@ -45,6 +45,8 @@ public:
     // multiplied by `after`, in one pass and with the same samples. False, and nothing
     // done, for any other element.
     bool processPairScaled (double* left, double* right, int numSamples, double before, double after) noexcept;
+    // Likewise: processPair, then the pair multiplied by `first`, then by `second`.
+    bool processPairThenScaled (double* left, double* right, int numSamples, double first, double second) noexcept;
 
     // Moves the amount ramps on as processing that many samples would, without audio.
     void skipSamples (int numSamples, int numChannels) noexcept

@@ -36,12 +36,9 @@ void VoicingStage::process (juce::AudioBuffer<double>& buffer) noexcept
 
     // Down 18 dB on the way into the voicing saturator, in its pass.
     voicingSaturator.process (buffer, down);
-    dualSaturator.process (buffer);
 
-    if (buffer.hasBeenCleared())
-        return;
-
-    // Back up, then the make-up, in one pass (the same two multiplications per sample).
+    // Back up, then the make-up (the same two multiplications per sample as passes of
+    // their own), in the dual saturator's pass where it allows it.
     const double up = upGain.get (stagingOffset, [] (float offset) {
         const double upDb = 18.0 - (double) offset;
         return std::pow (10.0, upDb / 20.0);
@@ -50,6 +47,16 @@ void VoicingStage::process (juce::AudioBuffer<double>& buffer) noexcept
         const float makeUpDb = -((amount - 0.01f) * 0.8f / 0.09f);
         return (double) std::pow (10.0f, 0.05f * makeUpDb);
     });
+
+    if (buffer.getNumChannels() == 2 && ! buffer.hasBeenCleared() && dualSaturator.getSecond().isPassThrough()
+        && dualSaturator.getFirst().processPairThenScaled (buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                                           buffer.getNumSamples(), up, makeUp))
+        return;
+
+    dualSaturator.process (buffer);
+
+    if (buffer.hasBeenCleared())
+        return;
 
     for (int c = 0; c < buffer.getNumChannels(); ++c)
     {

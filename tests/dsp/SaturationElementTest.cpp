@@ -323,47 +323,67 @@ TEST (SaturationElement, DcCutoffBelongsToEachElement)
     EXPECT_DOUBLE_EQ (fresh.dcFilter[0].coefficient, std::exp (-twoPi * 3.0 / 48000.0));
 }
 
-TEST (SaturationElement, ScaledPairMatchesTheThreePasses)
+TEST (SaturationElement, ScaledPairsMatchThePassesTheyStandFor)
 {
-    // Two elements at the same settled amount: one scales, clips and scales in one pass,
-    // the other runs the passes one after the other; loud enough that the clamp bites.
-    stk::DSPHost host;
-    K_517 fused (host), plain (host);
-    for (auto* e : { &fused, &plain })
+    // A gain on the way in and one out, or two gains out: each against the element's plain
+    // pass with passes of their own around it, at the same settled amount; loud enough
+    // that the clamp bites.
+    struct Case
     {
-        e->prepare (specAt (48000.0));
-        e->setCurve (K_517::cubicClip);
-        e->setAmount (0.37f);
-        for (int c = 0; c < 2; ++c)
-            settle (*e, c, 4000);
-    }
+        bool gainIn;
+        double in, out, outAfter;
+    };
 
-    juce::Random random (5);
-    for (int n : { 1, 63, 64, 65, 517 })
+    for (const auto& t : { Case { true, 0.7, 1.3, 1.0 }, Case { false, 1.0, 1.3, 0.9 } })
     {
-        std::vector<double> left ((size_t) n), right ((size_t) n);
-        for (int i = 0; i < n; ++i)
-            left[(size_t) i] = 12.0 * random.nextDouble() - 6.0, right[(size_t) i] = 0.01 * random.nextDouble() - 0.005;
-        right[0] = std::numeric_limits<double>::quiet_NaN();
-        auto plainLeft = left, plainRight = right;
+        SCOPED_TRACE (t.gainIn);
+        stk::DSPHost host;
+        K_517 fused (host), plain (host);
+        for (auto* e : { &fused, &plain })
+        {
+            e->prepare (specAt (48000.0));
+            e->setCurve (K_517::cubicClip);
+            e->setAmount (0.37f);
+            for (int c = 0; c < 2; ++c)
+                settle (*e, c, 4000);
+        }
 
-        ASSERT_TRUE (fused.processPairScaled (left.data(), right.data(), n, 0.7, 1.3));
+        const auto runFused = [&] (double* l, double* r, int n) {
+            return t.gainIn ? fused.processPairScaled (l, r, n, t.in, t.out)
+                            : fused.processPairThenScaled (l, r, n, t.out, t.outAfter);
+        };
 
-        for (auto* channel : { &plainLeft, &plainRight })
-            for (auto& x : *channel)
-                x *= 0.7;
-        plain.processPair (plainLeft.data(), plainRight.data(), n);
-        for (auto* channel : { &plainLeft, &plainRight })
-            for (auto& x : *channel)
-                x *= 1.3;
+        juce::Random random (5);
+        for (int n : { 1, 63, 64, 65, 517 })
+        {
+            std::vector<double> left ((size_t) n), right ((size_t) n);
+            for (int i = 0; i < n; ++i)
+                left[(size_t) i] = 12.0 * random.nextDouble() - 6.0, right[(size_t) i] = 0.01 * random.nextDouble() - 0.005;
+            right[0] = std::numeric_limits<double>::quiet_NaN();
+            auto plainLeft = left, plainRight = right;
 
-        EXPECT_EQ (0, std::memcmp (left.data(), plainLeft.data(), left.size() * sizeof (double))) << n;
-        EXPECT_EQ (0, std::memcmp (right.data(), plainRight.data(), right.size() * sizeof (double))) << n;
+            ASSERT_TRUE (runFused (left.data(), right.data(), n));
+
+            const auto pass = [&] (double gain) {
+                for (auto* channel : { &plainLeft, &plainRight })
+                    for (auto& x : *channel)
+                        x *= gain;
+            };
+            if (t.gainIn)
+                pass (t.in);
+            plain.processPair (plainLeft.data(), plainRight.data(), n);
+            pass (t.out);
+            if (! t.gainIn)
+                pass (t.outAfter);
+
+            EXPECT_EQ (0, std::memcmp (left.data(), plainLeft.data(), left.size() * sizeof (double))) << n;
+            EXPECT_EQ (0, std::memcmp (right.data(), plainRight.data(), right.size() * sizeof (double))) << n;
+        }
+
+        // Anything but a settled clip declines and leaves the samples alone.
+        fused.setAmount (0.9f);
+        double l = 0.5, r = 0.5;
+        EXPECT_FALSE (runFused (&l, &r, 1));
+        EXPECT_EQ (l, 0.5);
     }
-
-    // Anything but a settled clip declines and leaves the samples alone.
-    fused.setAmount (0.9f);
-    double l = 0.5, r = 0.5;
-    EXPECT_FALSE (fused.processPairScaled (&l, &r, 1, 0.7, 1.3));
-    EXPECT_EQ (l, 0.5);
 }
