@@ -25,7 +25,7 @@ void IOMeterProcessor::clearHistories() noexcept
 {
     for (int e = 0; e < numEntries; ++e)
     {
-        rmsMagnitudes[(size_t) e].fill (0.0);
+        rmsMeanSquares[(size_t) e].fill (0.0);
         rmsHistory[(size_t) e].fill (-100.0f);
         quietBounds[(size_t) e] = {}; // the history length may have changed
         levelPending[(size_t) e] = 0;
@@ -99,8 +99,7 @@ void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples)
     auto& start = historyStart[e];
 
     // The oldest value is replaced by the newest, which makes the next one the oldest.
-    const double r = sumOfSquares > 0.0 ? std::sqrt (sumOfSquares / numSamples) : 0.0;
-    rmsMagnitudes[e][(size_t) start] = r;
+    rmsMeanSquares[e][(size_t) start] = sumOfSquares > 0.0 ? sumOfSquares / numSamples : 0.0;
     levelPending[e] |= 1u << start;
     start = start + 1 == historyLength ? 0 : start + 1;
 
@@ -128,30 +127,31 @@ void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples)
 }
 
 // Whether the mean of the history's levels lies 0.01 dB or more under the stored level L,
-// decided without a logarithm. The levels are max (-100, 20 log10 r), the logarithms of the
-// magnitudes clamped at 1e-5, so the mean is at most L - 0.01 exactly when the product of
-// the clamped magnitudes is at most 10^((L - 0.01) N / 20). The product's and the bound's
-// rounding come to under 1e-13 dB; the levels' rounding to float and their float mean, for
-// at most 16 levels, none under -100 dB, and a mean under 200 dB, to under 1e-3 dB: all far
-// inside the margin, so where this holds the mean the reader gets cannot exceed L. Above
-// 200 dB the mean decides (the bound would leave the range of double).
+// decided without a logarithm. The levels are max (-100, 10 log10 m) for the blocks' mean
+// squares m, the logarithms of the mean squares clamped at 1e-10, so the mean is at most
+// L - 0.01 exactly when the product of the clamped mean squares is at most
+// 10^((L - 0.01) N / 10). The product's and the bound's rounding come to under 1e-13 dB;
+// the levels' rounding to float and their float mean, for at most 16 levels, none under
+// -100 dB, and a mean under 100 dB, to under 1e-3 dB: all far inside the margin, so where
+// this holds the mean the reader gets cannot exceed L. Above 100 dB the mean decides (the
+// bound would leave the range of double).
 bool IOMeterProcessor::isHistoryQuietUnder (int entry, float storedLevel) noexcept
 {
-    constexpr float highestQuietLevel = 200.0f;
-    constexpr double smallestMagnitude = 1.0e-5; // -100 dB
+    constexpr float highestQuietLevel = 100.0f;
+    constexpr double smallestMeanSquare = 1.0e-10; // -100 dB
 
     if (! (storedLevel <= highestQuietLevel))
         return false;
 
     const int length = historyLength;
     const double bound = quietBounds[(size_t) entry].get (storedLevel, [length] (float level) {
-        return std::pow (10.0, ((double) level - 0.01) * length / 20.0);
+        return std::pow (10.0, ((double) level - 0.01) * length / 10.0);
     });
 
-    const auto& magnitudes = rmsMagnitudes[(size_t) entry];
+    const auto& meanSquares = rmsMeanSquares[(size_t) entry];
     double product = 1.0;
     for (int k = 0; k < length; ++k)
-        product *= juce::jmax (smallestMagnitude, magnitudes[(size_t) k]);
+        product *= juce::jmax (smallestMeanSquare, meanSquares[(size_t) k]);
 
     return product <= bound;
 }
@@ -167,7 +167,7 @@ float IOMeterProcessor::historyMean (int entry) noexcept
     {
         for (int k = 0; k < historyLength; ++k)
             if ((levelPending[e] & (1u << k)) != 0)
-                history[(size_t) k] = (float) toDb (rmsMagnitudes[e][(size_t) k]);
+                history[(size_t) k] = (float) toDb (std::sqrt (rmsMeanSquares[e][(size_t) k]));
         levelPending[e] = 0;
     }
 

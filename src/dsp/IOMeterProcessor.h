@@ -69,11 +69,11 @@ public:
 
 private:
     int historyLength = 8;
-    // RMS ring per entry, oldest value at historyStart: each block's magnitude and its
+    // RMS ring per entry, oldest value at historyStart: each block's mean square and its
     // level once worked out (bit k of levelPending set while slot k waits for it).
-    std::array<std::array<double, maximumHistoryLength>, numEntries> rmsMagnitudes {};
+    std::array<std::array<double, maximumHistoryLength>, numEntries> rmsMeanSquares {};
     std::array<std::array<float, maximumHistoryLength>, numEntries> rmsHistory {};
-    // Per entry, the bound on the product of the history's magnitudes under which its
+    // Per entry, the bound on the product of the history's mean squares under which its
     // mean level stays clear of the stored level; worked out again when that changes.
     std::array<CachedGain<float>, numEntries> quietBounds {};
     std::array<unsigned, numEntries> levelPending {};

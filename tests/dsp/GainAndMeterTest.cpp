@@ -309,7 +309,7 @@ TEST (IOMeterProcessor, RmsReadsFollowThePlainRule)
 // rule's.
 TEST (IOMeterProcessor, RmsAtTheStoredLevelsEdgeFollowsThePlainRule)
 {
-    for (const double settle : { -80.0, -20.0, 0.0, 195.0, 230.0 })
+    for (const double settle : { -80.0, -20.0, 0.0, 96.99, 97.01, 195.0, 230.0 })
         for (const int blockSize : { 16, 512, 1 })
             for (const double offset : { -3.0, -0.0101, -0.01, -0.0099, -1.0e-4, -1.0e-6, 0.0, 1.0e-6, 1.0e-4, 0.02 })
             {
