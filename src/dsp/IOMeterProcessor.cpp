@@ -93,7 +93,8 @@ void IOMeterProcessor::measure (const juce::AudioBuffer<double>& buffer, int lef
     measurePeak (buffer, 1, rightEntry);
 }
 
-void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples) noexcept
+// Inline in the measuring calls: four a block, each costing little more than its call.
+inline void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples) noexcept
 {
     const auto e = (size_t) entry;
     auto& start = historyStart[e];
