@@ -77,8 +77,7 @@ double DriveEngines::summedRms (const juce::AudioBuffer<double>& buffer) noexcep
     {
         double left = 0.0, right = 0.0;
         SumOfSquares::ofPair (buffer.getReadPointer (0), buffer.getReadPointer (1), n, left, right);
-        sum += std::sqrt (left / n);
-        sum += std::sqrt (right / n);
+        sum = summedRmsOfPair (left, right, n);
         channel = 2;
     }
 
@@ -90,13 +89,16 @@ double DriveEngines::summedRms (const juce::AudioBuffer<double>& buffer) noexcep
 
 void DriveEngines::process (juce::AudioBuffer<double>& buffer) noexcept
 {
+    process (buffer, summedRms (buffer));
+}
+
+void DriveEngines::process (juce::AudioBuffer<double>& buffer, double before) noexcept
+{
     const int numSamples = buffer.getNumSamples();
     if (numSamples <= 0)
         return;
 
     autoGain.skip (numSamples);
-
-    const double before = summedRms (buffer);
 
     // Engine by engine over both channels: each channel still meets the engines in order.
     for (auto& engine : engines)

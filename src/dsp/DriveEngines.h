@@ -3,6 +3,7 @@
 #include "dsp/K_517.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 // Six cubic-clip engines in series followed by an automatic gain that brings the block's
@@ -38,6 +39,18 @@ public:
 
     // In place: engines on channels 0 and 1, gain on every channel.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
+    // The same, for a caller that found the summed RMS of the buffer as it arrives on its
+    // way (summedRmsOfPair of its channel pair's sums of squares).
+    void process (juce::AudioBuffer<double>& buffer, double summedRmsBefore) noexcept;
+
+    // The summed channel RMS of a channel pair from its sums of squares over numSamples.
+    static double summedRmsOfPair (double leftSum, double rightSum, int numSamples) noexcept
+    {
+        double sum = 0.0;
+        sum += std::sqrt (leftSum / numSamples);
+        sum += std::sqrt (rightSum / numSamples);
+        return sum;
+    }
 
     K_517& getEngine (int index) noexcept { return *engines[(size_t) index]; }
     const K_517& getEngine (int index) const noexcept { return *engines[(size_t) index]; }

@@ -80,10 +80,7 @@ void IOMeterProcessor::measure (const juce::AudioBuffer<double>& buffer, int lef
     {
         double left = 0.0, right = 0.0, leftPeak = 0.0, rightPeak = 0.0;
         SumOfSquares::ofPair (buffer.getReadPointer (0), buffer.getReadPointer (1), n, left, right, leftPeak, rightPeak);
-        storeRms (leftEntry, left, n);
-        storeRms (rightEntry, right, n);
-        raisePeak (peakMagnitude[(size_t) leftEntry], leftPeak);
-        raisePeak (peakMagnitude[(size_t) rightEntry], rightPeak);
+        storePair (leftEntry, rightEntry, left, right, leftPeak, rightPeak, n);
         return;
     }
 
@@ -125,6 +122,18 @@ inline void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numS
 
     const float mean = historyMean (entry);
     raise (slot, mean, mean + 3.0f);
+}
+
+void IOMeterProcessor::storePair (int leftEntry, int rightEntry, double leftSum, double rightSum, double leftPeak,
+                                  double rightPeak, int numSamples) noexcept
+{
+    if (numSamples <= 0 || leftEntry < 0 || leftEntry >= numEntries || rightEntry < 0 || rightEntry >= numEntries)
+        return;
+
+    storeRms (leftEntry, leftSum, numSamples);
+    storeRms (rightEntry, rightSum, numSamples);
+    raisePeak (peakMagnitude[(size_t) leftEntry], leftPeak);
+    raisePeak (peakMagnitude[(size_t) rightEntry], rightPeak);
 }
 
 // Whether the mean of the history's levels lies 0.01 dB or more under the stored level L,

@@ -46,6 +46,10 @@ public:
     // RMS of channels 0 and 1 into the two entries (in one pass), then their peaks: the
     // same levels as the four calls above.
     void measure (const juce::AudioBuffer<double>& buffer, int leftEntry, int rightEntry) noexcept;
+    // What measure stores for a pair whose sums of squares and peaks (SumOfSquares) the
+    // caller found in a pass of its own.
+    void storePair (int leftEntry, int rightEntry, double leftSum, double rightSum, double leftPeak,
+                    double rightPeak, int numSamples) noexcept;
 
     // Message thread: the level measured since the last read (then the store falls back
     // to the floor), or, when nothing new arrived, the level last handed out.

@@ -1,5 +1,7 @@
 #include "dsp/SubProcessor.h"
 
+#include "dsp/SumOfSquares.h"
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -226,26 +228,44 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
 
     trimInRamp->process (piece);
 
-    if (chainIndex == 0)
+    // A sounding channel pair takes the input meters' sums and peaks, the pad and the
+    // drive engines' level before them in one pass; anything else takes the passes one
+    // by one, with the same values.
+    if (piece.getNumChannels() == 2 && ! piece.hasBeenCleared())
     {
-        meters.measure (piece, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight);
-    }
+        double sums[2], peaks[2], paddedSums[2];
+        SumOfSquares::ofPairThenScale (piece.getWritePointer (0), piece.getWritePointer (1), n, (double) chainPad,
+                                       sums[0], sums[1], peaks[0], peaks[1], paddedSums[0], paddedSums[1]);
+        if (chainIndex == 0)
+            meters.storePair (IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight, sums[0], sums[1], peaks[0],
+                              peaks[1], n);
 
-    // The pad is neither 0 nor 1, so this is applyGain's own multiplication, without its
-    // calls per channel.
-    if (! piece.hasBeenCleared())
+        updateBandDrift();
+        driveEngines->process (piece, DriveEngines::summedRmsOfPair (paddedSums[0], paddedSums[1], n));
+    }
+    else
     {
-        const double pad = (double) chainPad;
-        for (int c = 0; c < piece.getNumChannels(); ++c)
+        if (chainIndex == 0)
         {
-            double* x = piece.getWritePointer (c);
-            for (int i = 0; i < n; ++i)
-                x[i] *= pad;
+            meters.measure (piece, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight);
         }
-    }
 
-    updateBandDrift();
-    processDriveEngines (piece);
+        // The pad is neither 0 nor 1, so this is applyGain's own multiplication, without
+        // its calls per channel.
+        if (! piece.hasBeenCleared())
+        {
+            const double pad = (double) chainPad;
+            for (int c = 0; c < piece.getNumChannels(); ++c)
+            {
+                double* x = piece.getWritePointer (c);
+                for (int i = 0; i < n; ++i)
+                    x[i] *= pad;
+            }
+        }
+
+        updateBandDrift();
+        processDriveEngines (piece);
+    }
     voicingStage.process (piece);
 
     juce::dsp::AudioBlock<double> block (piece);

@@ -28,20 +28,19 @@ struct SumOfSquares
     static void ofPair (const double* left, const double* right, int numSamples, double& leftSum,
                         double& rightSum, double& leftPeak, double& rightPeak) noexcept
     {
-        using k822lanes::Pair;
-        Pair sum { 0.0, 0.0 };
-        double l = 0.0, r = 0.0;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const Pair x { left[i], right[i] };
-            sum += x * x;
-            l = largerMagnitude (l, left[i]);
-            r = largerMagnitude (r, right[i]);
-        }
-        leftSum = sum[0];
-        rightSum = sum[1];
-        leftPeak = l;
-        rightPeak = r;
+        double unused[2];
+        pairPass<false> (left, right, numSamples, 1.0, leftSum, rightSum, leftPeak, rightPeak, unused[0], unused[1]);
+    }
+
+    // The sums and peaks above of the pair as it arrives, then the pair multiplied by
+    // `scale` in place and the sums of squares of the scaled samples: the same values as
+    // the passes one after the other, in one pass whose serial additions run side by side.
+    static void ofPairThenScale (double* left, double* right, int numSamples, double scale, double& leftSum,
+                                 double& rightSum, double& leftPeak, double& rightPeak, double& scaledLeftSum,
+                                 double& scaledRightSum) noexcept
+    {
+        pairPass<true> (left, right, numSamples, scale, leftSum, rightSum, leftPeak, rightPeak, scaledLeftSum,
+                        scaledRightSum);
     }
 
     // The largest magnitude of the samples, at least 0; NaN samples count for none.
@@ -62,6 +61,37 @@ struct SumOfSquares
     }
 
 private:
+    template <bool scaled, typename Sample>
+    static void pairPass (Sample* left, Sample* right, int numSamples, double scale, double& leftSum,
+                          double& rightSum, double& leftPeak, double& rightPeak, double& scaledLeftSum,
+                          double& scaledRightSum) noexcept
+    {
+        using k822lanes::Pair;
+        Pair sum { 0.0, 0.0 }, scaledSum { 0.0, 0.0 };
+        const Pair factor { scale, scale };
+        double l = 0.0, r = 0.0;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const Pair x { left[i], right[i] };
+            sum += x * x;
+            l = largerMagnitude (l, left[i]);
+            r = largerMagnitude (r, right[i]);
+            if constexpr (scaled)
+            {
+                const Pair y = x * factor;
+                scaledSum += y * y;
+                left[i] = y[0];
+                right[i] = y[1];
+            }
+        }
+        leftSum = sum[0];
+        rightSum = sum[1];
+        leftPeak = l;
+        rightPeak = r;
+        scaledLeftSum = scaledSum[0];
+        scaledRightSum = scaledSum[1];
+    }
+
     static double largerMagnitude (double peak, double sample) noexcept
     {
         const double m = std::abs (sample);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -327,6 +328,48 @@ TEST (ChainStages, InputMetersReadAfterTrimIn)
     const float expected = 20.0f * std::log10 (0.5f * std::pow (10.0f, -1.0f));
     EXPECT_NEAR (m.readPeak (IOMeterProcessor::inputLeft), expected, 1.0e-3f);
     EXPECT_NEAR (m.readPeak (IOMeterProcessor::inputRight), expected, 1.0e-3f);
+}
+
+TEST (ChainStages, InputMetersReadWhatAMeterOfTheirOwnReads)
+{
+    // The chain finds the input meters' sums and peaks in a pass it shares with the pad; the
+    // readings must be those of a meter measuring the same blocks itself.
+    for (int blockSize : { 16, 100, 512 })
+    {
+        ChainRig rig (0, 48000.0, blockSize);
+        IOMeterProcessor own;
+        own.prepare (blockSize);
+
+        // Past the trim's fade-in, so the meters see the blocks as they arrive.
+        juce::AudioBuffer<double> silence (2, blockSize);
+        for (int b = 0; b < 9600 / blockSize + 1; ++b)
+        {
+            silence.clear();
+            own.measure (silence, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight);
+            rig.process (silence);
+        }
+
+        for (int b = 0; b < 24; ++b)
+        {
+            auto block = makeNoise (2, blockSize, 70 + b, b % 5 == 0 ? 0.5 : 0.02);
+            if (b == 7)
+                block.setSample (1, blockSize / 2, std::numeric_limits<double>::quiet_NaN());
+            own.measure (block, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight);
+            rig.process (block);
+
+            auto& m = rig.chain->meters;
+            for (int e : { (int) IOMeterProcessor::inputLeft, (int) IOMeterProcessor::inputRight })
+            {
+                ASSERT_EQ (m.peekRms (e), own.peekRms (e)) << blockSize << " block " << b << " entry " << e;
+                ASSERT_EQ (m.peekPeak (e), own.peekPeak (e)) << blockSize << " block " << b << " entry " << e;
+                if (b % 6 == 5)
+                {
+                    ASSERT_EQ (m.readRms (e), own.readRms (e));
+                    ASSERT_EQ (m.readPeak (e), own.readPeak (e));
+                }
+            }
+        }
+    }
 }
 
 TEST (ChainStages, ResponseChainLeavesTheMetersAlone)
