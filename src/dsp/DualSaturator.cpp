@@ -38,3 +38,23 @@ void DualSaturator::process (juce::AudioBuffer<double>& buffer) noexcept
     first->process (buffer);
     second->process (buffer);
 }
+
+void DualSaturator::process (juce::AudioBuffer<double>& buffer, double firstGain, double secondGain) noexcept
+{
+    if (buffer.getNumChannels() == 2 && ! buffer.hasBeenCleared() && second->isPassThrough()
+        && first->processPairThenScaled (buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                         buffer.getNumSamples(), firstGain, secondGain))
+        return;
+
+    process (buffer);
+
+    if (buffer.hasBeenCleared())
+        return;
+
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        double* x = buffer.getWritePointer (c);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            x[i] = (x[i] * firstGain) * secondGain;
+    }
+}

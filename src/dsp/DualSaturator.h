@@ -15,6 +15,9 @@ public:
     void setAmount (float newAmount);
     void setDcCutoff (float cutoffHz);
     void process (juce::AudioBuffer<double>& buffer) noexcept;
+    // process, then every sample multiplied by `first` and then by `second`; where the
+    // second element passes and the first is a settled pair, in the first's own pass.
+    void process (juce::AudioBuffer<double>& buffer, double first, double second) noexcept;
 
     K_517& getFirst() noexcept { return *first; }
     const K_517& getFirst() const noexcept { return *first; }

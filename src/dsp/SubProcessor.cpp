@@ -231,6 +231,8 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
     // A sounding channel pair takes the input meters' sums and peaks, the pad and the
     // drive engines' level before them in one pass; anything else takes the passes one
     // by one, with the same values.
+    std::optional<double> levelBeforeDrive;
+
     if (piece.getNumChannels() == 2 && ! piece.hasBeenCleared())
     {
         double sums[2], peaks[2], paddedSums[2];
@@ -239,16 +241,12 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
         if (chainIndex == 0)
             meters.storePair (IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight, sums[0], sums[1], peaks[0],
                               peaks[1], n);
-
-        updateBandDrift();
-        driveEngines->process (piece, DriveEngines::summedRmsOfPair (paddedSums[0], paddedSums[1], n));
+        levelBeforeDrive = DriveEngines::summedRmsOfPair (paddedSums[0], paddedSums[1], n);
     }
     else
     {
         if (chainIndex == 0)
-        {
             meters.measure (piece, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight);
-        }
 
         // The pad is neither 0 nor 1, so this is applyGain's own multiplication, without
         // its calls per channel.
@@ -262,10 +260,14 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
                     x[i] *= pad;
             }
         }
-
-        updateBandDrift();
-        processDriveEngines (piece);
     }
+
+    updateBandDrift();
+    if (levelBeforeDrive)
+        driveEngines->process (piece, *levelBeforeDrive);
+    else
+        processDriveEngines (piece);
+
     voicingStage.process (piece);
 
     juce::dsp::AudioBlock<double> block (piece);

@@ -37,8 +37,7 @@ void VoicingStage::process (juce::AudioBuffer<double>& buffer) noexcept
     // Down 18 dB on the way into the voicing saturator, in its pass.
     voicingSaturator.process (buffer, down);
 
-    // Back up, then the make-up (the same two multiplications per sample as passes of
-    // their own), in the dual saturator's pass where it allows it.
+    // Back up, then the make-up, in the dual saturator's pass where it allows it.
     const double up = upGain.get (stagingOffset, [] (float offset) {
         const double upDb = 18.0 - (double) offset;
         return std::pow (10.0, upDb / 20.0);
@@ -48,22 +47,7 @@ void VoicingStage::process (juce::AudioBuffer<double>& buffer) noexcept
         return (double) std::pow (10.0f, 0.05f * makeUpDb);
     });
 
-    if (buffer.getNumChannels() == 2 && ! buffer.hasBeenCleared() && dualSaturator.getSecond().isPassThrough()
-        && dualSaturator.getFirst().processPairThenScaled (buffer.getWritePointer (0), buffer.getWritePointer (1),
-                                                           buffer.getNumSamples(), up, makeUp))
-        return;
-
-    dualSaturator.process (buffer);
-
-    if (buffer.hasBeenCleared())
-        return;
-
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-    {
-        double* x = buffer.getWritePointer (c);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            x[i] = (x[i] * up) * makeUp;
-    }
+    dualSaturator.process (buffer, up, makeUp);
 }
 
 float VoicingStage::mapVoicingControl (float v) noexcept

@@ -26,6 +26,17 @@ double summedRms (const juce::AudioBuffer<double>& buffer)
     return sum;
 }
 
+// Every sample of both buffers equal; names the first that differs.
+::testing::AssertionResult sameSamples (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b)
+{
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (! (a.getSample (c, i) == b.getSample (c, i)))
+                return ::testing::AssertionFailure() << "channel " << c << ", sample " << i << ": "
+                                                     << a.getSample (c, i) << " against " << b.getSample (c, i);
+    return ::testing::AssertionSuccess();
+}
+
 DriveEngines::Settings allAt (float drive, float amount)
 {
     DriveEngines::Settings s;
@@ -179,9 +190,7 @@ TEST (DriveEngines, FirstBlockAfterPrepareStartsAtItsOwnCorrection)
     // prepare set the amounts given before it again.
     EXPECT_FALSE (engines.getEngine (0).isPassThrough());
 
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (first.getSample (c, i), steady.getSample (c, i)) << c << ", " << i;
+    ASSERT_TRUE (sameSamples (first, steady));
     EXPECT_NEAR (summedRms (first) / before, 1.0, 1e-6);
     EXPECT_EQ (engines.lastAutoGain, settled.engines.lastAutoGain);
 }
@@ -213,9 +222,7 @@ TEST (DriveEngines, SoundAfterSilenceStartsAtItsOwnCorrection)
     const double before = summedRms (buffer);
     engines.process (buffer);
 
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (buffer.getSample (c, i), reference.getSample (c, i)) << c << ", " << i;
+    ASSERT_TRUE (sameSamples (buffer, reference));
     EXPECT_NEAR (summedRms (buffer) / before, 1.0, 1e-6);
     EXPECT_LT (engines.lastAutoGain, 0.1f * loudCorrection);
 }
