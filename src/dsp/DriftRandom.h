@@ -30,6 +30,24 @@ public:
         return (int) (((juce::uint64) (juce::uint32) nextInt() * (juce::uint64) maxValue) >> 32);
     }
 
+    // What `count` draws do to the state, as one multiply and add: a block whose draws
+    // go unused moves on by the same amount for the cost of one.
+    struct Jump
+    {
+        juce::uint64 multiplier = 1;
+        juce::uint64 increment = 0;
+    };
+
+    static constexpr Jump jumpOf (int count) noexcept
+    {
+        Jump j;
+        for (int i = 0; i < count; ++i)
+            j = { j.multiplier * multiplier, j.increment * multiplier + increment };
+        return j;
+    }
+
+    void skip (Jump j) noexcept { seed = (juce::int64) (((juce::uint64) seed * j.multiplier + j.increment) & stateMask); }
+
 private:
     static constexpr juce::uint64 multiplier = 0x5deece66dull;
     static constexpr juce::uint64 increment = 11;

@@ -32,6 +32,7 @@ SubProcessor::SubProcessor (stk::DSPHost& host, int index)
       chainIndex (index)
 {
     bandRefreshTimes.fill (-std::numeric_limits<double>::infinity());
+    earliestDriftRefreshMs = -std::numeric_limits<double>::infinity();
     driftIntervalGains.fill (std::numeric_limits<float>::quiet_NaN());
 
     for (int b = 0; b < numBands; ++b)
@@ -49,6 +50,7 @@ void SubProcessor::prepare (juce::dsp::ProcessSpec& spec)
     // The bands restart from pass-through, so the first block refreshes every one of
     // them, as after the first prepare.
     bandRefreshTimes.fill (-std::numeric_limits<double>::infinity());
+    earliestDriftRefreshMs = -std::numeric_limits<double>::infinity();
 
     prepareDriveEngines();
     voicingStage.prepare (spec);
@@ -115,7 +117,10 @@ void SubProcessor::set (ChainSlot slot, float value) noexcept
         case ChainSetting::bandActive: bandActiveValues.exchange (i, value); break;
         case ChainSetting::bandMinQ: bandMinQ.exchange (i, value); break;
         case ChainSetting::bandMaxQ: bandMaxQ.exchange (i, value); break;
-        case ChainSetting::bandGain: bandGain.exchange (i, value); break;
+        case ChainSetting::bandGain:
+            bandGain.exchange (i, value);
+            bandGainSent.store (true);
+            break;
         case ChainSetting::bandLink: bandLink.exchange (i, value); break;
         case ChainSetting::none: break;
     }
@@ -365,6 +370,26 @@ double SubProcessor::randomPercent (double x) noexcept
 
 void SubProcessor::updateBandDrift() noexcept
 {
+    constexpr int drawsPerBlock = 2 + numBands;
+    static constexpr auto blockOfDraws = DriftRandom::jumpOf (drawsPerBlock);
+
+    // Elapsed time counts processed samples, so an offline render refreshes the bands
+    // as often per second of audio as real-time playback does.
+    const double now = getDriftClockMs();
+
+    // Most blocks of the audio chain come before any band's next refresh, with no gain
+    // sent since the intervals were looked up: their draws would go unused, so the
+    // generator only moves on past them.
+    if (chainIndex == 0 && now < earliestDriftRefreshMs && ! bandGainSent.load())
+    {
+        driftRandom.skip (blockOfDraws);
+        return;
+    }
+
+    // Taken down before the gains are read: a gain sent from here on is seen next block.
+    if (bandGainSent.load())
+        bandGainSent.store (false);
+
     // Every block draws the same numbers in the same order; they are only turned into
     // deviations for a band that may refresh.
     int leftDraw = 0, rightDraw = 0;
@@ -378,9 +403,7 @@ void SubProcessor::updateBandDrift() noexcept
             j = driftRandom.nextInt (randomPercentSteps);
     }
 
-    // Elapsed time counts processed samples, so an offline render refreshes the bands
-    // as often per second of audio as real-time playback does.
-    const double now = getDriftClockMs();
+    double earliest = std::numeric_limits<double>::infinity();
 
     for (int b = 0; b < numBands; ++b)
     {
@@ -403,7 +426,17 @@ void SubProcessor::updateBandDrift() noexcept
             updateBandFilters (b, percentOf (0.15, leftDraw), percentOf (0.20, rightDraw), b >= firstOversampledBand);
             bandRefreshTimes[(size_t) b] = now;
         }
+
+        // The jitter only lengthens the interval, so no band refreshes before its time
+        // plus its interval. The bound sits a billionth under that sum, far more than the
+        // roundings of the sum and of the elapsed time: a block before it cannot pass
+        // the test above.
+        const double due = (bandRefreshTimes[(size_t) b] + interval) * (1.0 - 1.0e-9);
+        if (due < earliest)
+            earliest = due;
     }
+
+    earliestDriftRefreshMs = earliest;
 }
 
 void SubProcessor::updateBandFilters (int b, double leftDeviation, double rightDeviation, bool withGain) noexcept

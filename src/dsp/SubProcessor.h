@@ -181,6 +181,8 @@ private:
     // Drift refresh times on the chain's own sample clock (ms); far in the past after
     // every prepare, so the first block refreshes every band.
     std::array<double, numBands> bandRefreshTimes;
+    // Before this time (ms) no band can refresh; -inf while one may refresh at once.
+    double earliestDriftRefreshMs;
     std::unique_ptr<DriveEngines> driveEngines;
     VoicingStage voicingStage;
     std::array<std::unique_ptr<BandFilter>, numBands> bandFilterPairs;
@@ -191,6 +193,9 @@ private:
     const int chainIndex;
 
     std::atomic<unsigned> pendingChanges { pendingScale };
+    // Set by every band gain sent (any thread), taken down by the processing thread
+    // when it next looks the drift intervals up.
+    std::atomic<bool> bandGainSent { true };
     DriftRandom driftRandom;
     // Each band's drift interval (ms), looked up again only when its gain changes.
     std::array<float, numBands> driftIntervalGains;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
 #include <vector>
 
 namespace
@@ -145,6 +147,78 @@ TEST (BandDrift, RefreshIntervalsRunOnTheSampleClock)
             EXPECT_LT (gap, t.intervalMs * 1.000927 + blockMs + 1.0e-9);
         }
     }
+}
+
+TEST (BandDrift, EveryBandRefreshesOnTheBlocksItsIntervalAndJitterGive)
+{
+    // A model of the refresh rule: each block draws two deviations and one jitter per
+    // band, then refreshes each band whose elapsed time reaches its interval lengthened
+    // by up to 0.0927 % of jitter. Gains sent on the way change the intervals from that
+    // very block on, a shorter one refreshing the band at once where it is overdue.
+    constexpr int blockSize = 16;
+    constexpr double rate = 48000.0;
+    constexpr int numBlocks = 9000; // three seconds
+    constexpr int numBands = k822::numBands;
+
+    struct Send { int block, band; float gainDb; };
+    const Send sends[] = { { 0, 2, 1.0f }, { 0, 0, -3.0f }, { 0, 8, 12.5f }, { 60, 2, -1.0f }, { 61, 0, 1.0f },
+                           { 200, 3, 10.0f }, { 200, 3, 12.0f }, { 1500, 9, -2.0f }, { 4000, 2, 2.5f },
+                           { 4001, 2, -0.5f }, { 7777, 5, 3.0f } };
+
+    ChainRig rig (0, rate, blockSize);
+    juce::Random draws (1234); // the rig's seed
+    std::array<float, numBands> gains {};
+    std::array<double, numBands> refreshedAt;
+    refreshedAt.fill (-std::numeric_limits<double>::infinity());
+    std::array<float, numBands> shownQ {};
+    juce::AudioBuffer<double> block (2, blockSize);
+    int refreshes = 0;
+
+    for (int i = 0; i < numBlocks; ++i)
+    {
+        for (const auto& s : sends)
+            if (s.block == i)
+            {
+                rig.send (ChainSlot { ChainSetting::bandGain, s.band }, s.gainDb);
+                gains[(size_t) s.band] = s.gainDb;
+            }
+
+        // A refresh shows in the band's reported Q, which every refresh works out anew
+        // from a Min Q and Max Q that change before every block.
+        for (int b = 0; b < numBands; ++b)
+        {
+            rig.send (ChainSlot { ChainSetting::bandMinQ, b }, 0.2f + 0.0001f * (float) i);
+            rig.send (ChainSlot { ChainSetting::bandMaxQ, b }, 1.0f + 0.0005f * (float) i);
+        }
+
+        draws.nextInt (10000);
+        draws.nextInt (10000);
+        std::array<int, numBands> jitter {};
+        for (auto& j : jitter)
+            j = draws.nextInt (10000);
+
+        const double now = (double) i * blockSize * 1000.0 / rate;
+        block.clear();
+        rig.process (block);
+
+        for (int b = 0; b < numBands; ++b)
+        {
+            const double interval = k822::bandDriftIntervalMs (b, gains[(size_t) b]);
+            const double elapsed = now - refreshedAt[(size_t) b];
+            const bool due = elapsed >= interval && elapsed >= (1.0 + 0.0927 * jitter[(size_t) b] / 10000.0 / 100.0) * interval;
+            if (due)
+            {
+                refreshedAt[(size_t) b] = now;
+                ++refreshes;
+            }
+
+            const float q = rig.chain->effectiveBandQ.get (b);
+            ASSERT_EQ (q != shownQ[(size_t) b], due) << "band " << b << ", block " << i;
+            shownQ[(size_t) b] = q;
+        }
+    }
+
+    EXPECT_GT (refreshes, 1000);
 }
 
 TEST (BandDrift, GainChangeWaitsForTheBandsNextRefresh)

@@ -47,3 +47,25 @@ TEST (DriftRandom, UnseededStartsFromASystemSeedAndThenFollowsIt)
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ (a.nextInt (10000), reference.nextInt (10000)) << i;
 }
+
+TEST (DriftRandom, SkipMovesOnExactlyAsTheDrawsWould)
+{
+    const juce::int64 seeds[] = { 0, 1, -1, 1234, 0x123456789abcLL, std::numeric_limits<juce::int64>::min() };
+
+    for (const auto seed : seeds)
+    {
+        for (const int count : { 1, 2, 12, 1000 })
+        {
+            DriftRandom drawn (seed), skipped (seed);
+            const auto jump = DriftRandom::jumpOf (count);
+            for (int round = 0; round < 50; ++round)
+            {
+                for (int i = 0; i < count; ++i)
+                    drawn.nextInt (10000);
+                skipped.skip (jump);
+                ASSERT_EQ (skipped.getSeed(), drawn.getSeed()) << seed << " " << count << " " << round;
+            }
+            EXPECT_EQ (skipped.nextInt (10000), drawn.nextInt (10000));
+        }
+    }
+}
