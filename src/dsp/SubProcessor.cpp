@@ -282,11 +282,6 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
     eqSaturationStage.process (piece);
     applyOutputGains (piece);
 
-    if (chainIndex == 0)
-    {
-        meters.measure (piece, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight);
-    }
-
     driftClockSamples += (juce::uint64) n;
 }
 
@@ -295,9 +290,14 @@ void SubProcessor::applyOutputGains (juce::AudioBuffer<double>& piece) noexcept
     const int n = piece.getNumSamples();
     const auto mainOut = mainOutRamp->take (n);
     const auto trimOut = trimOutRamp->take (n);
+    const bool metered = chainIndex == 0;
 
     if (piece.hasBeenCleared())
+    {
+        if (metered)
+            meters.measure (piece, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight);
         return;
+    }
 
     // Main out, the make-up, trim out and polarity in one pass; every sample takes the
     // same multiplications in the same order as in a pass each (a factor of 1 changes
@@ -306,18 +306,32 @@ void SubProcessor::applyOutputGains (juce::AudioBuffer<double>& piece) noexcept
     const bool invert = polarityValue.load() != 0.0f;
 
     // Both gains settled at exactly 1 (the defaults): only the make-up multiplies.
-    if (mainOut.step == 0.0 && trimOut.step == 0.0 && mainOut.start == 1.0 && trimOut.start == 1.0)
+    const bool settledAtOne = mainOut.step == 0.0 && trimOut.step == 0.0 && mainOut.start == 1.0 && trimOut.start == 1.0;
+
+    // The audio chain's channel pair takes its output meters' sums and peaks in the same
+    // pass, from the samples as they leave.
+    if (metered && piece.getNumChannels() == 2)
     {
-        for (int c = 0; c < piece.getNumChannels(); ++c)
-        {
-            double* x = piece.getWritePointer (c);
-            if (invert)
-                for (int i = 0; i < n; ++i)
-                    x[i] = x[i] * makeUp * -1.0;
-            else
-                for (int i = 0; i < n; ++i)
-                    x[i] = x[i] * makeUp;
-        }
+        using k822lanes::Pair;
+        using k822lanes::both;
+        const Pair m = both (makeUp), minusOne = both (-1.0);
+        double sums[2], peaks[2];
+        const auto pass = [&] (auto&& transform) {
+            SumOfSquares::ofPairAfter (piece.getWritePointer (0), piece.getWritePointer (1), n, transform, sums[0],
+                                       sums[1], peaks[0], peaks[1]);
+        };
+
+        if (settledAtOne && invert)
+            pass ([=] (Pair x, int) { return x * m * minusOne; });
+        else if (settledAtOne)
+            pass ([=] (Pair x, int) { return x * m; });
+        else if (invert)
+            pass ([=] (Pair x, int i) { return ((x * both (mainOut.at (i))) * m) * both (trimOut.at (i)) * minusOne; });
+        else
+            pass ([=] (Pair x, int i) { return ((x * both (mainOut.at (i))) * m) * both (trimOut.at (i)); });
+
+        meters.storePair (IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight, sums[0], sums[1], peaks[0],
+                          peaks[1], n);
         return;
     }
 
@@ -325,13 +339,22 @@ void SubProcessor::applyOutputGains (juce::AudioBuffer<double>& piece) noexcept
     {
         double* x = piece.getWritePointer (c);
 
-        if (invert)
+        if (settledAtOne && invert)
+            for (int i = 0; i < n; ++i)
+                x[i] = x[i] * makeUp * -1.0;
+        else if (settledAtOne)
+            for (int i = 0; i < n; ++i)
+                x[i] = x[i] * makeUp;
+        else if (invert)
             for (int i = 0; i < n; ++i)
                 x[i] = ((x[i] * mainOut.at (i)) * makeUp) * trimOut.at (i) * -1.0;
         else
             for (int i = 0; i < n; ++i)
                 x[i] = ((x[i] * mainOut.at (i)) * makeUp) * trimOut.at (i);
     }
+
+    if (metered)
+        meters.measure (piece, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight);
 }
 
 void SubProcessor::processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept

@@ -130,6 +130,7 @@ private:
     void applyPendingChanges() noexcept;
     void processPiece (juce::AudioBuffer<double>& piece) noexcept;
     void processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept;
+    // The output gains and polarity, then (audio chain) the output meters.
     void applyOutputGains (juce::AudioBuffer<double>& piece) noexcept;
 
     static double decibelsToGain (float db) noexcept;

@@ -43,6 +43,30 @@ struct SumOfSquares
                         scaledRightSum);
     }
 
+    // Each sample pair replaced by transform (Pair { left, right }, index), then the sums and
+    // peaks of the new samples exactly as ofPair finds them afterwards, in the same pass.
+    template <typename Transform>
+    static void ofPairAfter (double* left, double* right, int numSamples, Transform&& transform, double& leftSum,
+                             double& rightSum, double& leftPeak, double& rightPeak) noexcept
+    {
+        using k822lanes::Pair;
+        Pair sum { 0.0, 0.0 };
+        double l = 0.0, r = 0.0;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const Pair y = transform (Pair { left[i], right[i] }, i);
+            left[i] = y[0];
+            right[i] = y[1];
+            sum += y * y;
+            l = largerMagnitude (l, y[0]);
+            r = largerMagnitude (r, y[1]);
+        }
+        leftSum = sum[0];
+        rightSum = sum[1];
+        leftPeak = l;
+        rightPeak = r;
+    }
+
     // The largest magnitude of the samples, at least 0; NaN samples count for none.
     static double largestMagnitude (const double* x, int numSamples) noexcept
     {

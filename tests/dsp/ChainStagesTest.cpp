@@ -372,6 +372,86 @@ TEST (ChainStages, InputMetersReadWhatAMeterOfTheirOwnReads)
     }
 }
 
+TEST (ChainStages, OutputGainsAndMetersOfTheAudioChain)
+{
+    // The chain applies the output gains and polarity and finds the output meters' sums
+    // and peaks in one pass. Settled, ramping and with the polarity flipped, the output
+    // must be a neutral chain's (seeded alike) times each sample's gains, and the meters
+    // must read what a meter of their own reads of the blocks the chain hands back.
+    struct Send { int block; ChainSetting setting; float value; };
+    const Send sends[] = { { 3, ChainSetting::mainOut, -6.0f }, { 6, ChainSetting::polarity, 1.0f },
+                           { 8, ChainSetting::trimOut, 3.0f },  { 9, ChainSetting::mainOut, 2.0f },
+                           { 13, ChainSetting::polarity, 0.0f }, { 15, ChainSetting::trimOut, 0.0f },
+                           { 17, ChainSetting::mainOut, 0.0f }, { 19, ChainSetting::polarity, 1.0f } };
+    const auto gainOf = [] (float db) { return (double) std::pow (10.0f, 0.05f * db); };
+
+    for (int blockSize : { 16, 100, 512 })
+    {
+        ChainRig rig (0, 48000.0, blockSize), neutral (0, 48000.0, blockSize);
+        IOMeterProcessor own;
+        own.prepare (blockSize);
+
+        juce::AudioBuffer<double> silence (2, blockSize);
+        for (int b = 0; b < 9600 / blockSize + 1; ++b)
+        {
+            silence.clear();
+            rig.process (silence);
+            neutral.process (silence);
+            own.measure (silence, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight);
+        }
+
+        double mainOut = 1.0, trimOut = 1.0, sign = 1.0;
+        for (int b = 0; b < 24; ++b)
+        {
+            double mainTarget = mainOut, trimTarget = trimOut;
+            for (const auto& s : sends)
+                if (s.block == b)
+                {
+                    rig.send (ChainSlot { s.setting }, s.value);
+                    if (s.setting == ChainSetting::mainOut)
+                        mainTarget = gainOf (s.value);
+                    else if (s.setting == ChainSetting::trimOut)
+                        trimTarget = gainOf (s.value);
+                    else
+                        sign = s.value != 0.0f ? -1.0 : 1.0;
+                }
+
+            auto block = makeNoise (2, blockSize, 170 + b, b % 5 == 0 ? 0.5 : 0.02);
+            if (b == 20)
+                block.clear();
+            auto reference = block;
+            rig.process (block);
+            neutral.process (reference);
+            own.measure (block, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight);
+
+            // Each gain glides linearly over the block in which it arrives.
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const double m = mainOut + i * (mainTarget - mainOut) / blockSize;
+                    const double t = trimOut + i * (trimTarget - trimOut) / blockSize;
+                    const double expected = reference.getSample (c, i) * m * t * sign;
+                    ASSERT_NEAR (block.getSample (c, i), expected, 1.0e-14 * std::abs (expected))
+                        << blockSize << " block " << b << " channel " << c << " sample " << i;
+                }
+            mainOut = mainTarget;
+            trimOut = trimTarget;
+
+            auto& m = rig.chain->meters;
+            for (int e : { (int) IOMeterProcessor::outputLeft, (int) IOMeterProcessor::outputRight })
+            {
+                ASSERT_EQ (m.peekRms (e), own.peekRms (e)) << blockSize << " block " << b << " entry " << e;
+                ASSERT_EQ (m.peekPeak (e), own.peekPeak (e)) << blockSize << " block " << b << " entry " << e;
+                if (b % 6 == 5)
+                {
+                    ASSERT_EQ (m.readRms (e), own.readRms (e));
+                    ASSERT_EQ (m.readPeak (e), own.readPeak (e));
+                }
+            }
+        }
+    }
+}
+
 TEST (ChainStages, ResponseChainLeavesTheMetersAlone)
 {
     ChainRig rig (1);
