@@ -1,6 +1,7 @@
 #include "dsp/IOMeterProcessor.h"
 
 #include "dsp/SumOfSquares.h"
+#include "dsp/TwoLanes.h"
 
 #include <cmath>
 #include <cstring>
@@ -91,7 +92,7 @@ void IOMeterProcessor::measure (const juce::AudioBuffer<double>& buffer, int lef
 }
 
 // Inline in the measuring calls: four a block, each costing little more than its call.
-inline void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples) noexcept
+inline void IOMeterProcessor::recordMeanSquare (int entry, double sumOfSquares, int numSamples) noexcept
 {
     const auto e = (size_t) entry;
     auto& start = historyStart[e];
@@ -100,13 +101,23 @@ inline void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numS
     rmsMeanSquares[e][(size_t) start] = sumOfSquares > 0.0 ? sumOfSquares / numSamples : 0.0;
     levelPending[e] |= 1u << start;
     start = start + 1 == historyLength ? 0 : start + 1;
+}
 
-    auto& slot = rmsDb[e];
-    auto expected = slot.load();
+inline void IOMeterProcessor::storeRms (int entry, double sumOfSquares, int numSamples) noexcept
+{
+    recordMeanSquare (entry, sumOfSquares, numSamples);
+    const auto expected = rmsDb[(size_t) entry].load();
+    settleRms (entry, expected, isHistoryQuietUnder (entry, unpack (expected).level));
+}
+
+// `expected` is the stored word the quiet test was made against.
+inline void IOMeterProcessor::settleRms (int entry, std::uint64_t expected, bool quiet) noexcept
+{
+    auto& slot = rmsDb[(size_t) entry];
 
     // While the stored level stays one the mean clearly cannot exceed, the block only
     // marks it fresh, as a raise by the lower mean would.
-    if (isHistoryQuietUnder (entry, unpack (expected).level))
+    if (quiet)
     {
         const float quietLevel = unpack (expected).level;
 
@@ -130,8 +141,26 @@ void IOMeterProcessor::storePair (int leftEntry, int rightEntry, double leftSum,
     if (numSamples <= 0 || leftEntry < 0 || leftEntry >= numEntries || rightEntry < 0 || rightEntry >= numEntries)
         return;
 
-    storeRms (leftEntry, leftSum, numSamples);
-    storeRms (rightEntry, rightSum, numSamples);
+    if (leftEntry == rightEntry)
+    {
+        storeRms (leftEntry, leftSum, numSamples);
+        storeRms (rightEntry, rightSum, numSamples);
+        raisePeak (peakMagnitude[(size_t) leftEntry], leftPeak);
+        raisePeak (peakMagnitude[(size_t) rightEntry], rightPeak);
+        return;
+    }
+
+    recordMeanSquare (leftEntry, leftSum, numSamples);
+    recordMeanSquare (rightEntry, rightSum, numSamples);
+
+    const auto leftExpected = rmsDb[(size_t) leftEntry].load();
+    const auto rightExpected = rmsDb[(size_t) rightEntry].load();
+    bool leftQuiet = false, rightQuiet = false;
+    areHistoriesQuietUnder (leftEntry, rightEntry, unpack (leftExpected).level, unpack (rightExpected).level, leftQuiet,
+                            rightQuiet);
+
+    settleRms (leftEntry, leftExpected, leftQuiet);
+    settleRms (rightEntry, rightExpected, rightQuiet);
     raisePeak (peakMagnitude[(size_t) leftEntry], leftPeak);
     raisePeak (peakMagnitude[(size_t) rightEntry], rightPeak);
 }
@@ -145,25 +174,59 @@ void IOMeterProcessor::storePair (int leftEntry, int rightEntry, double leftSum,
 // -100 dB, and a mean under 100 dB, to under 1e-3 dB: all far inside the margin, so where
 // this holds the mean the reader gets cannot exceed L. Above 100 dB the mean decides (the
 // bound would leave the range of double).
+namespace
+{
+constexpr double smallestMeanSquare = 1.0e-10; // -100 dB
+} // namespace
+
+double IOMeterProcessor::quietBound (int entry, float storedLevel) noexcept
+{
+    const int length = historyLength;
+    return quietBounds[(size_t) entry].get (storedLevel, [length] (float level) {
+        return std::pow (10.0, ((double) level - 0.01) * length / 10.0);
+    });
+}
+
 bool IOMeterProcessor::isHistoryQuietUnder (int entry, float storedLevel) noexcept
 {
-    constexpr float highestQuietLevel = 100.0f;
-    constexpr double smallestMeanSquare = 1.0e-10; // -100 dB
-
     if (! (storedLevel <= highestQuietLevel))
         return false;
 
-    const int length = historyLength;
-    const double bound = quietBounds[(size_t) entry].get (storedLevel, [length] (float level) {
-        return std::pow (10.0, ((double) level - 0.01) * length / 10.0);
-    });
+    const double bound = quietBound (entry, storedLevel);
 
     const auto& meanSquares = rmsMeanSquares[(size_t) entry];
     double product = 1.0;
-    for (int k = 0; k < length; ++k)
+    for (int k = 0; k < historyLength; ++k)
         product *= juce::jmax (smallestMeanSquare, meanSquares[(size_t) k]);
 
     return product <= bound;
+}
+
+// Two entries' quiet tests, their products side by side in one register: each lane
+// multiplies as the test of one entry does.
+void IOMeterProcessor::areHistoriesQuietUnder (int leftEntry, int rightEntry, float leftLevel, float rightLevel,
+                                               bool& leftQuiet, bool& rightQuiet) noexcept
+{
+    if (! (leftLevel <= highestQuietLevel && rightLevel <= highestQuietLevel))
+    {
+        leftQuiet = isHistoryQuietUnder (leftEntry, leftLevel);
+        rightQuiet = isHistoryQuietUnder (rightEntry, rightLevel);
+        return;
+    }
+
+    const double leftBound = quietBound (leftEntry, leftLevel);
+    const double rightBound = quietBound (rightEntry, rightLevel);
+
+    const auto& left = rmsMeanSquares[(size_t) leftEntry];
+    const auto& right = rmsMeanSquares[(size_t) rightEntry];
+    k822lanes::Pair product { 1.0, 1.0 };
+    for (int k = 0; k < historyLength; ++k)
+        product = product
+                  * k822lanes::Pair { juce::jmax (smallestMeanSquare, left[(size_t) k]),
+                                      juce::jmax (smallestMeanSquare, right[(size_t) k]) };
+
+    leftQuiet = product[0] <= leftBound;
+    rightQuiet = product[1] <= rightBound;
 }
 
 // The mean level of the history, oldest first; levels not yet worked out are worked out

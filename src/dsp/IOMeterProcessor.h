@@ -102,7 +102,14 @@ private:
 
     static double toDb (double magnitude) noexcept;
     void storeRms (int entry, double sumOfSquares, int numSamples) noexcept;
+    void recordMeanSquare (int entry, double sumOfSquares, int numSamples) noexcept;
+    void settleRms (int entry, std::uint64_t expected, bool quiet) noexcept;
+    // Above this stored level (dB) the mean decides without the quiet test.
+    static constexpr float highestQuietLevel = 100.0f;
+    double quietBound (int entry, float storedLevel) noexcept;
     bool isHistoryQuietUnder (int entry, float storedLevel) noexcept;
+    void areHistoriesQuietUnder (int leftEntry, int rightEntry, float leftLevel, float rightLevel, bool& leftQuiet,
+                                 bool& rightQuiet) noexcept;
     float historyMean (int entry) noexcept;
     void clearHistories() noexcept;
 };
