@@ -1,5 +1,6 @@
 #include "dsp/SubProcessor.h"
 
+#include "dsp/ScopedDenormalsOff.h"
 #include "dsp/SumOfSquares.h"
 
 #include <cmath>
@@ -204,12 +205,7 @@ void SubProcessor::applyPendingChanges() noexcept
 //==============================================================================
 void SubProcessor::process (juce::AudioBuffer<double>& buffer)
 {
-    // Under a caller that has turned denormals off already (the plug-in's own block), the
-    // status register is left alone: setting and restoring it costs more than the rest of
-    // a short block's set-up.
-    std::optional<juce::ScopedNoDenormals> noDenormals;
-    if (! juce::FloatVectorOperations::areDenormalsDisabled())
-        noDenormals.emplace();
+    const ScopedDenormalsOff denormalsOff;
 
     const int total = buffer.getNumSamples();
     const int channels = juce::jmin (buffer.getNumChannels(), maximumViewChannels);

@@ -452,6 +452,34 @@ TEST (ChainStages, OutputGainsAndMetersOfTheAudioChain)
     }
 }
 
+TEST (ChainStages, DenormalsAreOffWhileProcessingAndTheCallersModeStays)
+{
+    // Denormal input reads as zero inside the chain, so a settled chain gives exact
+    // silence for it, whether or not its caller turned denormals off; afterwards the
+    // caller's own mode is back.
+    const bool before = juce::FloatVectorOperations::areDenormalsDisabled();
+
+    for (const bool callerDisabled : { false, true, false })
+    {
+        SCOPED_TRACE (callerDisabled);
+        ChainRig rig (0, 48000.0, 64);
+        rig.settle (4);
+        juce::FloatVectorOperations::disableDenormalisedNumberSupport (callerDisabled);
+
+        juce::AudioBuffer<double> block (2, 64);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 64; ++i)
+                block.setSample (c, i, (i % 2 == 0 ? 1.0 : -1.0) * 3.0e-310 * (1 + i));
+        ASSERT_TRUE (std::fpclassify (block.getSample (0, 5)) == FP_SUBNORMAL || callerDisabled);
+        rig.process (block);
+
+        EXPECT_EQ (juce::FloatVectorOperations::areDenormalsDisabled(), callerDisabled);
+        juce::FloatVectorOperations::disableDenormalisedNumberSupport (before);
+        EXPECT_EQ (block.getMagnitude (0, 0, 64), 0.0);
+        EXPECT_EQ (block.getMagnitude (1, 0, 64), 0.0);
+    }
+}
+
 TEST (ChainStages, ResponseChainLeavesTheMetersAlone)
 {
     ChainRig rig (1);
