@@ -85,6 +85,17 @@ K822_ALWAYS_INLINE void snap (double* s, int count) noexcept
         s[n] = ((s[n] < -limit) | (s[n] > limit)) ? s[n] : 0.0;
 }
 
+// The same test on the lanes of a state still in registers, so it is stored once, snapped,
+// instead of stored, read back and stored again.
+template <typename Lanes>
+K822_ALWAYS_INLINE Lanes snapped (Lanes v, int count) noexcept
+{
+    const double limit = 1.0e-8f;
+    for (int n = 0; n < count; ++n)
+        v[n] = ((v[n] < -limit) | (v[n] > limit)) ? v[n] : 0.0;
+    return v;
+}
+
 // Where state k of channel c (0 or 1) sits in HalfBandOversampler::PairStates.
 int upLane (int k, int c) noexcept { return k < 3 ? 4 * k + c : (k == 3 ? 12 + c : 4 * (k - 4) + 2 + c); }
 int downLane (int k, int c) noexcept { return k < 3 ? 4 * k + c : 4 * (k - 3) + 2 + c; }
@@ -111,9 +122,8 @@ struct UpPaths
     void save (double* s) const noexcept
     {
         for (int k = 0; k < 3; ++k)
-            storeQuad (s + 4 * k, state[k]);
-        storeLanes (s + 12, lastState);
-        snap (s, 14);
+            storeQuad (s + 4 * k, snapped (state[k], 4));
+        storeLanes (s + 12, snapped (lastState, 2));
     }
 
     K822_ALWAYS_INLINE void run (Pair x, Pair& even, Pair& odd) noexcept
@@ -147,8 +157,7 @@ struct DownPaths
     void save (double* s) const noexcept
     {
         for (int k = 0; k < 3; ++k)
-            storeQuad (s + 4 * k, state[k]);
-        snap (s, 12);
+            storeQuad (s + 4 * k, snapped (state[k], 4));
     }
 
     K822_ALWAYS_INLINE void run (Pair evenIn, Pair oddIn, Pair& even, Pair& odd) noexcept
