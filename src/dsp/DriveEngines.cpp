@@ -8,8 +8,11 @@
 
 DriveEngines::DriveEngines (stk::DSPHost& h) : lastAmounts (computeAmounts (Settings {}))
 {
-    for (auto& engine : engines)
-        engine = std::make_unique<K_517> (h);
+    for (size_t n = 0; n < engines.size(); ++n)
+    {
+        engines[n] = std::make_unique<K_517> (h);
+        series[n] = engines[n].get();
+    }
 }
 
 std::array<float, DriveEngines::numEngines> DriveEngines::computeAmounts (const Settings& settings) noexcept
@@ -101,8 +104,12 @@ void DriveEngines::process (juce::AudioBuffer<double>& buffer, double before) no
     autoGain.skip (numSamples);
 
     // Engine by engine over both channels: each channel still meets the engines in order.
-    for (auto& engine : engines)
-        engine->process (buffer);
+    // Settled engines take the pair in one call.
+    if (buffer.getNumChannels() < 2 || buffer.hasBeenCleared()
+        || ! K_517::processSettledSeries (series.data(), numEngines, buffer.getWritePointer (0),
+                                          buffer.getWritePointer (1), numSamples))
+        for (auto& engine : engines)
+            engine->process (buffer);
 
     const double after = summedRms (buffer);
 

@@ -67,6 +67,7 @@ private:
     static double summedRms (const juce::AudioBuffer<double>& buffer) noexcept;
 
     std::array<std::unique_ptr<K_517>, numEngines> engines;
+    std::array<K_517*, numEngines> series;
     std::array<float, numEngines> lastAmounts;
     // Set by a block with sound; a prepare or a silent block clears it.
     bool correctionInForce = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 K_517::K_517 (stk::DSPHost& h) : dcFilter { OnePoleLP (h), OnePoleLP (h) }
 {
@@ -79,6 +80,16 @@ void K_517::process (juce::AudioBuffer<double>& buffer) noexcept
 
 namespace
 {
+// c (1.5 - 0.5c^2) as (c/2) (3 - c^2): halving is exact and commutes with rounding, so
+// each step rounds as before, and c/2 no longer waits in the chain of c^2.
+template <typename T>
+K822_ALWAYS_INLINE void cubicRound (T& c) noexcept
+{
+    const T half = c * 0.5;
+    const T rest = 3.0 - c * c;
+    c = half * rest;
+}
+
 // Both channels of a settled cubic clip in one loop: two independent chains of the
 // curve's three rounds keep the machine busy even in short blocks. With scaledIn, each
 // sample is multiplied by `before` on the way in; each of the `gainsOut` gains then
@@ -97,9 +108,11 @@ K822_ALWAYS_INLINE void settledClipPair (const K_517& element, double* left, dou
 
     const auto curveOf = [trim] (float clamped) noexcept {
         double c = (double) clamped;
-        c = (double) (float) (c * (1.5 - 0.5 * c * c));
-        c = (double) (float) (c * (1.5 - 0.5 * c * c));
-        c = (double) (float) (c * (1.5 - 0.5 * c * c));
+        for (int round = 0; round < 3; ++round)
+        {
+            cubicRound (c);
+            c = (double) (float) c;
+        }
         return (double) ((float) c * trim);
     };
 
@@ -166,6 +179,101 @@ K822_VECTOR_CLONES bool K_517::processPairThenScaled (double* left, double* righ
         return false;
 
     settledClipPair<false, 2> (*this, left, right, numSamples, 1.0, first, second);
+    return true;
+}
+
+namespace
+{
+#if defined(__GNUC__) && ! defined(__clang__) && ! defined(K822_PORTABLE_LANES)
+ #define K822_SERIES_IN_REGISTERS 1
+using Doubles8 = double __attribute__ ((vector_size (64)));
+using Floats8 = float __attribute__ ((vector_size (32)));
+
+// Lane by lane: the compiler makes one widening conversion of this, where the vector
+// conversion comes out as four.
+K822_ALWAYS_INLINE void widen (const Floats8& f, Doubles8& d) noexcept
+{
+    for (int i = 0; i < 8; ++i)
+        d[i] = (double) f[i];
+}
+
+// A settled cubic clip over eight samples of a channel, each sample as in settledClipPair.
+// The clamp is taken before the rounding to single: rounding keeps order and +-1 are
+// exact, so the clamped value is the same.
+K822_ALWAYS_INLINE void settledClipLanes (Doubles8& x, double gain, double keep, float trim) noexcept
+{
+    const Doubles8 low = Doubles8 {} - 1.0, high = Doubles8 {} + 1.0;
+    Doubles8 v = x * gain;
+    v = low > v ? low : v;
+    v = high < v ? high : v;
+
+    Doubles8 c;
+    widen (__builtin_convertvector (v, Floats8), c);
+    for (int round = 0; round < 2; ++round)
+    {
+        cubicRound (c);
+        widen (__builtin_convertvector (c, Floats8), c);
+    }
+    cubicRound (c);
+    Doubles8 shaped;
+    widen (__builtin_convertvector (c, Floats8) * trim, shaped);
+    x = x * keep + shaped;
+}
+
+// A block of this length runs through the whole series held in registers: short blocks
+// wait on each pass's latency, which a trip through memory between passes only lengthens.
+// Longer blocks keep enough samples in flight pass by pass.
+constexpr int registerSeriesLength = 16;
+#endif
+} // namespace
+
+K822_VECTOR_CLONES bool K_517::processSettledSeries (K_517* const* elements, int count, double* left,
+                                                     double* right, int numSamples) noexcept
+{
+    if (count > maxSeriesLength)
+        return false;
+
+    const K_517* active[maxSeriesLength];
+    int numActive = 0;
+    for (int e = 0; e < count; ++e)
+    {
+        const K_517& element = *elements[e];
+        if (element.passThrough)
+            continue;
+        if (element.curve != cubicClip || element.amountRamp[0].isSmoothing() || element.amountRamp[1].isSmoothing())
+            return false;
+        active[numActive++] = &element;
+    }
+
+#if K822_SERIES_IN_REGISTERS
+    if (numSamples == registerSeriesLength)
+    {
+        const float trim = k822::shaperTrimDown;
+        Doubles8 l[2], r[2];
+        static_assert (sizeof (l) == registerSeriesLength * sizeof (double));
+        std::memcpy (l, left, sizeof (l));
+        std::memcpy (r, right, sizeof (r));
+
+        for (int e = 0; e < numActive; ++e)
+        {
+            const double gl = (double) (float) active[e]->amountRamp[0].getTargetValue();
+            const double gr = (double) (float) active[e]->amountRamp[1].getTargetValue();
+            const double keepLeft = 1.0 - gl, keepRight = 1.0 - gr;
+            settledClipLanes (l[0], gl, keepLeft, trim);
+            settledClipLanes (l[1], gl, keepLeft, trim);
+            settledClipLanes (r[0], gr, keepRight, trim);
+            settledClipLanes (r[1], gr, keepRight, trim);
+        }
+
+        std::memcpy (left, l, sizeof (l));
+        std::memcpy (right, r, sizeof (r));
+        return true;
+    }
+#endif
+
+    for (int e = 0; e < numActive; ++e)
+        settledClipPair<false, 0> (*active[e], left, right, numSamples, 1.0, 1.0, 1.0);
+
     return true;
 }
 

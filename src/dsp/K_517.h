@@ -48,6 +48,13 @@ public:
     // Likewise: processPair, then the pair multiplied by `first`, then by `second`.
     bool processPairThenScaled (double* left, double* right, int numSamples, double first, double second) noexcept;
 
+    // The elements in turn over the pair, the same samples as processPair on each. False,
+    // and nothing done, unless every element is a settled cubic clip or passes through
+    // and there are at most maxSeriesLength of them.
+    static constexpr int maxSeriesLength = 8;
+    static bool processSettledSeries (K_517* const* elements, int count, double* left, double* right,
+                                      int numSamples) noexcept;
+
     // Moves the amount ramps on as processing that many samples would, without audio.
     void skipSamples (int numSamples, int numChannels) noexcept
     {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -386,4 +388,67 @@ TEST (SaturationElement, ScaledPairsMatchThePassesTheyStandFor)
         EXPECT_FALSE (runFused (&l, &r, 1));
         EXPECT_EQ (l, 0.5);
     }
+}
+
+TEST (SaturationElement, SettledSeriesMatchesTheElementsInTurn)
+{
+    // Six settled clips at their own amounts, one of them passing through, against each
+    // element's one-channel pass in turn; samples loud enough for the clamp, tiny, signed
+    // zeros and NaN, over block lengths around the series' pieces.
+    stk::DSPHost host;
+    std::vector<std::unique_ptr<K_517>> series, plain;
+    const float amounts[] = { 0.1f, 0.93f, 0.0f, 0.37f, 1.0f, 0.55f };
+    for (auto* list : { &series, &plain })
+        for (float amount : amounts)
+        {
+            auto e = std::make_unique<K_517> (host);
+            e->prepare (specAt (48000.0));
+            e->setCurve (K_517::cubicClip);
+            e->setAmount (amount);
+            for (int c = 0; c < 2; ++c)
+                settle (*e, c, 4000);
+            list->push_back (std::move (e));
+        }
+
+    std::vector<K_517*> elements;
+    for (auto& e : series)
+        elements.push_back (e.get());
+
+    juce::Random random (11);
+    for (int n : { 1, 13, 16, 17, 40, 64, 517 })
+    {
+        std::vector<double> left ((size_t) n), right ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            left[(size_t) i] = 8.0 * random.nextDouble() - 4.0;
+            right[(size_t) i] = (random.nextDouble() - 0.5) * std::pow (10.0, -40.0 * random.nextDouble());
+        }
+        left[0] = -0.0;
+        right[(size_t) n / 2] = std::numeric_limits<double>::quiet_NaN();
+        left[(size_t) n - 1] = 1.0e300;
+        auto plainLeft = left, plainRight = right;
+
+        ASSERT_TRUE (K_517::processSettledSeries (elements.data(), (int) elements.size(), left.data(), right.data(), n));
+        for (auto& e : plain)
+        {
+            e->processChannel (plainLeft.data(), n, 0);
+            e->processChannel (plainRight.data(), n, 1);
+        }
+
+        EXPECT_EQ (0, std::memcmp (left.data(), plainLeft.data(), left.size() * sizeof (double))) << n;
+        EXPECT_EQ (0, std::memcmp (right.data(), plainRight.data(), right.size() * sizeof (double))) << n;
+    }
+
+    // One element still gliding, or more elements than the series takes: declined, and
+    // the samples left alone.
+    double l[16], r[16];
+    std::fill (std::begin (l), std::end (l), 0.5);
+    std::fill (std::begin (r), std::end (r), 0.5);
+    series[3]->setAmount (0.8f);
+    EXPECT_FALSE (K_517::processSettledSeries (elements.data(), (int) elements.size(), l, r, 16));
+    series[3]->setAmount (0.37f);
+    std::vector<K_517*> tooMany (K_517::maxSeriesLength + 1, elements[0]);
+    EXPECT_FALSE (K_517::processSettledSeries (tooMany.data(), (int) tooMany.size(), l, r, 16));
+    EXPECT_EQ (l[7], 0.5);
+    EXPECT_EQ (r[15], 0.5);
 }
