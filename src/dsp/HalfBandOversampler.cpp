@@ -360,10 +360,8 @@ void HalfBandOversampler::packChannel (size_t channel) noexcept
     pairStates.delay[c] = downDelay (channel);
 }
 
-juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept
+void HalfBandOversampler::upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n) noexcept
 {
-    const size_t channels = std::min (input.getNumChannels(), numChannels);
-    const size_t n = std::min (input.getNumSamples(), maximumSamples);
     double* const* out = buffer.getArrayOfWritePointers();
     size_t c = 0;
 
@@ -418,8 +416,6 @@ juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce:
         if (paired)
             packChannel (c);
     }
-
-    return juce::dsp::AudioBlock<double> (buffer).getSubsetChannelBlock (0, channels).getSubBlock (0, 2 * n);
 }
 
 void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) noexcept

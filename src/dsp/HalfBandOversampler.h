@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -23,7 +24,15 @@ public:
     void reset() noexcept;
 
     // The block at twice the rate, in this object's buffer, with the input's channels.
-    juce::dsp::AudioBlock<double> processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept;
+    // Built here, in the caller, rather than handed back through memory from the filter
+    // loops' side.
+    juce::dsp::AudioBlock<double> processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept
+    {
+        const size_t channels = std::min (input.getNumChannels(), numChannels);
+        const size_t n = std::min (input.getNumSamples(), maximumSamples);
+        upsample (input, channels, n);
+        return juce::dsp::AudioBlock<double> (buffer.getArrayOfWritePointers(), channels, 2 * n);
+    }
     // From the buffer filled by processSamplesUp (and worked on since) back into output.
     void processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept;
 
@@ -70,6 +79,8 @@ private:
     // Per channel: the up states, then the down states, then the down path's delay.
     std::vector<double> states;
     int stride = 0;
+
+    void upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n) noexcept;
 
     bool pairFormFor (size_t channel) const noexcept { return designed && channel < 2 && numChannels >= 2; }
     // A paired channel's states into (and back from) its place in states, for the loops
