@@ -90,6 +90,49 @@ K822_ALWAYS_INLINE void cubicRound (T& c) noexcept
     c = half * rest;
 }
 
+#if defined(__GNUC__) && ! defined(__clang__) && ! defined(K822_PORTABLE_LANES)
+ #define K822_SERIES_IN_REGISTERS 1
+using Doubles8 = double __attribute__ ((vector_size (64)));
+using Floats8 = float __attribute__ ((vector_size (32)));
+
+// Lane by lane: the compiler makes one widening conversion of this, where the vector
+// conversion comes out as four.
+K822_ALWAYS_INLINE void widen (const Floats8& f, Doubles8& d) noexcept
+{
+    for (int i = 0; i < 8; ++i)
+        d[i] = (double) f[i];
+}
+
+// A settled cubic clip over eight samples of a channel, each sample as in settledClipPair.
+// The clamp is taken before the rounding to single: rounding keeps order and +-1 are
+// exact, so the clamped value is the same.
+K822_ALWAYS_INLINE void settledClipLanes (Doubles8& x, double gain, double keep, float trim) noexcept
+{
+    const Doubles8 low = Doubles8 {} - 1.0, high = Doubles8 {} + 1.0;
+    Doubles8 v = x * gain;
+    v = low > v ? low : v;
+    v = high < v ? high : v;
+
+    Doubles8 c;
+    widen (__builtin_convertvector (v, Floats8), c);
+    for (int round = 0; round < 2; ++round)
+    {
+        cubicRound (c);
+        widen (__builtin_convertvector (c, Floats8), c);
+    }
+    cubicRound (c);
+    Doubles8 shaped;
+    widen (__builtin_convertvector (c, Floats8) * trim, shaped);
+    x = x * keep + shaped;
+}
+
+// Blocks up to this length wait on the latency of each pass, which trips through memory
+// only lengthen: they are held in registers through a pass, and a block of just this
+// length through a whole series. Longer blocks have enough samples in flight to go
+// through memory pass by pass, where the clamp runs on twice the lanes.
+constexpr int shortBlockLength = 16;
+#endif
+
 // Both channels of a settled cubic clip in one loop: two independent chains of the
 // curve's three rounds keep the machine busy even in short blocks. With scaledIn, each
 // sample is multiplied by `before` on the way in; each of the `gainsOut` gains then
@@ -124,7 +167,39 @@ K822_ALWAYS_INLINE void settledClipPair (const K_517& element, double* left, dou
         return y;
     };
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    int done = 0;
+
+#if K822_SERIES_IN_REGISTERS
+    // Eight samples of each channel at a time in registers, the clamped values included.
+    if (numSamples <= shortBlockLength)
+        for (; done + 8 <= numSamples; done += 8)
+        {
+            Doubles8 l, r;
+            std::memcpy (&l, left + done, sizeof (l));
+            std::memcpy (&r, right + done, sizeof (r));
+            if constexpr (scaledIn)
+            {
+                l = l * before;
+                r = r * before;
+            }
+            settledClipLanes (l, gl, keepLeft, trim);
+            settledClipLanes (r, gr, keepRight, trim);
+            if constexpr (gainsOut >= 1)
+            {
+                l = l * after;
+                r = r * after;
+            }
+            if constexpr (gainsOut >= 2)
+            {
+                l = l * afterThat;
+                r = r * afterThat;
+            }
+            std::memcpy (left + done, &l, sizeof (l));
+            std::memcpy (right + done, &r, sizeof (r));
+        }
+#endif
+
+    for (int start = done; start < numSamples; start += chunkSize)
     {
         const int n = std::min (chunkSize, numSamples - start);
         double* l = left + start;
@@ -182,50 +257,6 @@ K822_VECTOR_CLONES bool K_517::processPairThenScaled (double* left, double* righ
     return true;
 }
 
-namespace
-{
-#if defined(__GNUC__) && ! defined(__clang__) && ! defined(K822_PORTABLE_LANES)
- #define K822_SERIES_IN_REGISTERS 1
-using Doubles8 = double __attribute__ ((vector_size (64)));
-using Floats8 = float __attribute__ ((vector_size (32)));
-
-// Lane by lane: the compiler makes one widening conversion of this, where the vector
-// conversion comes out as four.
-K822_ALWAYS_INLINE void widen (const Floats8& f, Doubles8& d) noexcept
-{
-    for (int i = 0; i < 8; ++i)
-        d[i] = (double) f[i];
-}
-
-// A settled cubic clip over eight samples of a channel, each sample as in settledClipPair.
-// The clamp is taken before the rounding to single: rounding keeps order and +-1 are
-// exact, so the clamped value is the same.
-K822_ALWAYS_INLINE void settledClipLanes (Doubles8& x, double gain, double keep, float trim) noexcept
-{
-    const Doubles8 low = Doubles8 {} - 1.0, high = Doubles8 {} + 1.0;
-    Doubles8 v = x * gain;
-    v = low > v ? low : v;
-    v = high < v ? high : v;
-
-    Doubles8 c;
-    widen (__builtin_convertvector (v, Floats8), c);
-    for (int round = 0; round < 2; ++round)
-    {
-        cubicRound (c);
-        widen (__builtin_convertvector (c, Floats8), c);
-    }
-    cubicRound (c);
-    Doubles8 shaped;
-    widen (__builtin_convertvector (c, Floats8) * trim, shaped);
-    x = x * keep + shaped;
-}
-
-// A block of this length runs through the whole series held in registers: short blocks
-// wait on each pass's latency, which a trip through memory between passes only lengthens.
-// Longer blocks keep enough samples in flight pass by pass.
-constexpr int registerSeriesLength = 16;
-#endif
-} // namespace
 
 K822_VECTOR_CLONES bool K_517::processSettledSeries (K_517* const* elements, int count, double* left,
                                                      double* right, int numSamples) noexcept
@@ -246,11 +277,11 @@ K822_VECTOR_CLONES bool K_517::processSettledSeries (K_517* const* elements, int
     }
 
 #if K822_SERIES_IN_REGISTERS
-    if (numSamples == registerSeriesLength)
+    if (numSamples == shortBlockLength)
     {
         const float trim = k822::shaperTrimDown;
         Doubles8 l[2], r[2];
-        static_assert (sizeof (l) == registerSeriesLength * sizeof (double));
+        static_assert (sizeof (l) == shortBlockLength * sizeof (double));
         std::memcpy (l, left, sizeof (l));
         std::memcpy (r, right, sizeof (r));
 

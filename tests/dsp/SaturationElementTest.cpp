@@ -356,7 +356,7 @@ TEST (SaturationElement, ScaledPairsMatchThePassesTheyStandFor)
         };
 
         juce::Random random (5);
-        for (int n : { 1, 63, 64, 65, 517 })
+        for (int n : { 1, 8, 13, 16, 63, 64, 65, 517 })
         {
             std::vector<double> left ((size_t) n), right ((size_t) n);
             for (int i = 0; i < n; ++i)
