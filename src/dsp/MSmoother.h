@@ -17,12 +17,15 @@ public:
 
     double next (double target) noexcept
     {
-        current += (target - current) * step;
-
-        if (std::abs (target - current) < minimum)
-            current = target;
-
+        current = glide (current, target, step, minimum);
         return current;
+    }
+
+    // One step of the glide for a value held elsewhere.
+    static double glide (double current, double target, double step, double minimum) noexcept
+    {
+        current += (target - current) * step;
+        return std::abs (target - current) < minimum ? target : current;
     }
 
     double sampleRate = 44100.0;

@@ -356,17 +356,10 @@ K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, int count, Glide mode, bool 
     }
 }
 
-// A flat filter (b0 = 1, b1 = a1, b2 = a2, applied and target alike) with zero state
-// gives y = x exactly and keeps its state at exact zeros, whatever the gliding values.
-bool isFlatAndSilent (const Biquad<double>& b) noexcept
+// Every peaking design: b1 and a1 share target and applied value, so one glide serves both.
+bool isLinked (const SmoothedIIRFilter& f) noexcept
 {
-    return b.s0 == 0.0 && b.s1 == 0.0 && b.applied[0] == 1.0 && b.target[0] == 1.0 && b.applied[1] == b.applied[3]
-           && b.target[1] == b.target[3] && b.applied[2] == b.applied[4] && b.target[2] == b.target[4];
-}
-
-bool isLinked (const Biquad<double>& b) noexcept
-{
-    return b.applied[1] == b.applied[3] && b.target[1] == b.target[3];
+    return f.applied[1] == f.applied[3] && f.coefficients[1] == f.coefficients[3];
 }
 
 // The smallest distance between an applied coefficient and its target over the filters
@@ -456,39 +449,23 @@ K822_VECTOR_CLONES void runPlannedMono (Biquad<double>* f, bool linked, int numS
     runPlanned (f, 1, linked, numSamples, io, inverseLogDecay);
 }
 
-// Advances the applied values of a flat, silent filter over a block. Its b0 sits at its
-// target of 1 and stays there; a1 and a2 follow b1 and b2, which keeps it flat.
-void advanceFlat (Biquad<double>& b, double decay) noexcept
-{
-    b.applied[1] = b.applied[3] = glideFlat (b.applied[1], b.target[1], decay, b.minimum);
-    b.applied[2] = b.applied[4] = glideFlat (b.applied[2], b.target[2], decay, b.minimum);
-}
-
-double decayOver (const Biquad<double>& b, int numSamples) noexcept
-{
-    return std::pow (1.0 - b.step, (double) numSamples);
-}
-
-// Smoothers used by a second-order filter, in the Biquad's order b0 b1 b2 a1 a2.
-constexpr int biquadSmoothers[5] = { 0, 1, 2, 4, 5 };
-
 void loadBiquad (const SmoothedIIRFilter& f, Biquad<double>& b) noexcept
 {
     for (int k = 0; k < 5; ++k)
     {
-        b.applied[k] = f.smoothers[(size_t) biquadSmoothers[k]].current;
+        b.applied[k] = f.applied[(size_t) k];
         b.target[k] = f.coefficients[(size_t) k];
     }
     b.s0 = f.state[0];
     b.s1 = f.state[1];
-    b.step = f.smoothers[0].step;
-    b.minimum = f.smoothers[0].minimum;
+    b.step = f.step;
+    b.minimum = f.minimum;
 }
 
 void storeBiquad (SmoothedIIRFilter& f, const Biquad<double>& b) noexcept
 {
     for (int k = 0; k < 5; ++k)
-        f.smoothers[(size_t) biquadSmoothers[k]].current = b.applied[k];
+        f.applied[(size_t) k] = b.applied[k];
     f.state[0] = b.s0;
     f.state[1] = b.s1;
 }
@@ -496,19 +473,26 @@ void storeBiquad (SmoothedIIRFilter& f, const Biquad<double>& b) noexcept
 
 SmoothedIIRFilter::SmoothedIIRFilter() noexcept
 {
+    const MSmoother glide;
+    step = glide.step;
+    minimum = glide.minimum;
     coefficients[0] = 1.0;
-    smoothers[0].current = 1.0;
+    applied[0] = 1.0;
 }
 
 void SmoothedIIRFilter::prepare (double sampleRate) noexcept
 {
-    for (auto& s : smoothers)
+    // As a smoother would, a rate that is not positive keeps the step there is.
+    if (sampleRate > 0.0)
     {
-        s.setSampleRate (sampleRate);
-        s.current = 0.0;
+        MSmoother glide;
+        glide.setSampleRate (sampleRate);
+        step = glide.step;
+        minimum = glide.minimum;
     }
 
-    smoothers[0].current = 1.0;
+    applied.fill (0.0);
+    applied[0] = 1.0;
     reset();
 }
 
@@ -542,34 +526,34 @@ void SmoothedIIRFilter::process (double* samples, int numSamples) noexcept
         return;
     }
 
+    if (isPassThroughAndSilent())
+    {
+        advancePassThrough (numSamples);
+        return;
+    }
+
     Biquad<double> b;
     loadBiquad (*this, b);
-
-    if (isFlatAndSilent (b))
-        advanceFlat (b, decayOver (b, numSamples));
-    else
-        runPlannedMono (&b, isLinked (b), numSamples, MonoIO { samples }, glideInverseLogDecay());
-
+    runPlannedMono (&b, isLinked (*this), numSamples, MonoIO { samples }, glideInverseLogDecay());
     storeBiquad (*this, b);
 }
 
 void SmoothedIIRFilter::updateInverseLogDecay() noexcept
 {
-    inverseLogStep = smoothers[0].step;
+    inverseLogStep = step;
     inverseLogDecay = 1.0 / std::log1p (-inverseLogStep);
 }
 
 void SmoothedIIRFilter::updateDecay (int numSamples) noexcept
 {
-    decayStep = smoothers[0].step;
+    decayStep = step;
     decaySamples = numSamples;
     decay = std::pow (1.0 - decayStep, (double) numSamples);
 }
 
 bool SmoothedIIRFilter::canRunAsPair (const SmoothedIIRFilter& other) const noexcept
 {
-    return getOrder() == 2 && other.getOrder() == 2 && smoothers[0].step == other.smoothers[0].step
-           && smoothers[0].minimum == other.smoothers[0].minimum;
+    return getOrder() == 2 && other.getOrder() == 2 && step == other.step && minimum == other.minimum;
 }
 
 void SmoothedIIRFilter::processPair (SmoothedIIRFilter& left, SmoothedIIRFilter& right, double* leftSamples,
@@ -612,9 +596,6 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
     int members[capacity];
     int running = 0;
     bool linked = true;
-    // Only flat, silent bands need the glide's decay over the block.
-    double decay = 0.0;
-    bool haveDecay = false;
 
     // Every filter of a paired series glides with the same step.
     const double inverseLogDecay = lefts[0]->glideInverseLogDecay();
@@ -626,18 +607,16 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
 
         for (int m = 0; m < running; ++m)
         {
-            for (int l = 0; l < 2; ++l)
+            const auto& p = series[m];
+            auto& left = *lefts[members[m]];
+            auto& right = *rights[members[m]];
+            for (int c = 0; c < 5; ++c)
             {
-                Biquad<double> b;
-                for (int k = 0; k < 5; ++k)
-                {
-                    b.applied[k] = series[m].applied[k][l];
-                    b.target[k] = series[m].target[k][l];
-                }
-                b.s0 = series[m].s0[l];
-                b.s1 = series[m].s1[l];
-                storeBiquad (l == 0 ? *lefts[members[m]] : *rights[members[m]], b);
+                left.applied[(size_t) c] = p.applied[c][0];
+                right.applied[(size_t) c] = p.applied[c][1];
             }
+            left.state[0] = p.s0[0], left.state[1] = p.s1[0];
+            right.state[0] = p.s0[1], right.state[1] = p.s1[1];
         }
 
         running = 0;
@@ -646,22 +625,14 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
 
     for (int k = 0; k < count; ++k)
     {
-        Biquad<double> lanes[2];
-        loadBiquad (*lefts[k], lanes[0]);
-        loadBiquad (*rights[k], lanes[1]);
+        auto& left = *lefts[k];
+        auto& right = *rights[k];
 
         // A flat, silent band leaves the samples exactly as they are: only its glide moves.
-        if (isFlatAndSilent (lanes[0]) && isFlatAndSilent (lanes[1]))
+        if (left.isPassThroughAndSilent() && right.isPassThroughAndSilent())
         {
-            if (! haveDecay)
-            {
-                decay = std::pow (1.0 - lefts[0]->smoothers[0].step, (double) numSamples);
-                haveDecay = true;
-            }
-            for (auto& b : lanes)
-                advanceFlat (b, decay);
-            storeBiquad (*lefts[k], lanes[0]);
-            storeBiquad (*rights[k], lanes[1]);
+            left.advancePassThrough (numSamples);
+            right.advancePassThrough (numSamples);
             continue;
         }
 
@@ -671,15 +642,15 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
         auto& p = series[running];
         for (int c = 0; c < 5; ++c)
         {
-            p.applied[c] = Pair { lanes[0].applied[c], lanes[1].applied[c] };
-            p.target[c] = Pair { lanes[0].target[c], lanes[1].target[c] };
+            p.applied[c] = Pair { left.applied[(size_t) c], right.applied[(size_t) c] };
+            p.target[c] = Pair { left.coefficients[(size_t) c], right.coefficients[(size_t) c] };
         }
-        p.s0 = Pair { lanes[0].s0, lanes[1].s0 };
-        p.s1 = Pair { lanes[0].s1, lanes[1].s1 };
-        p.step = Pair { lanes[0].step, lanes[0].step };
-        p.minimum = Pair { lanes[0].minimum, lanes[0].minimum };
+        p.s0 = Pair { left.state[0], right.state[0] };
+        p.s1 = Pair { left.state[1], right.state[1] };
+        p.step = k822lanes::both (left.step);
+        p.minimum = k822lanes::both (left.minimum);
 
-        linked = linked && isLinked (lanes[0]) && isLinked (lanes[1]);
+        linked = linked && isLinked (left) && isLinked (right);
         members[running++] = k;
     }
 
@@ -695,10 +666,17 @@ void SmoothedIIRFilter::processGeneric (double* samples, int numSamples) noexcep
         double b[maxOrder + 1] {}, a[maxOrder + 1] {};
 
         for (int k = 0; k <= order; ++k)
-            b[k] = smoothers[(size_t) k].next (coefficients[(size_t) k]);
+        {
+            applied[(size_t) k] = MSmoother::glide (applied[(size_t) k], coefficients[(size_t) k], step, minimum);
+            b[k] = applied[(size_t) k];
+        }
 
         for (int k = 1; k <= order; ++k)
-            a[k] = smoothers[(size_t) (3 + k)].next (coefficients[(size_t) (order + k)]);
+        {
+            const auto at = (size_t) (order + k);
+            applied[at] = MSmoother::glide (applied[at], coefficients[at], step, minimum);
+            a[k] = applied[at];
+        }
 
         const double x = samples[i];
         const double y = b[0] * x + (order > 0 ? state[0] : 0.0);

@@ -22,11 +22,10 @@ class SmoothedIIRFilter
 public:
     static constexpr int maxOrder = 3;
     static constexpr int maxCoefficients = 2 * maxOrder + 1;
-    static constexpr int numSmoothers = 7;
 
     SmoothedIIRFilter() noexcept;
 
-    // Every smoother takes the rate; the applied coefficients restart as a pass-through
+    // The glide takes the rate; the applied coefficients restart as a pass-through
     // (b0 = 1, all others 0) and the state is cleared.
     void prepare (double sampleRate) noexcept;
 
@@ -71,11 +70,9 @@ public:
         if (numCoefficients != 5 || stateSize != 2 || state[0] != 0.0 || state[1] != 0.0)
             return false;
 
-        // Applied b0 b1 b2 sit in smoothers 0-2, a1 a2 in 4 and 5.
         const auto& c = coefficients;
-        const auto& s = smoothers;
-        return s[0].current == 1.0 && c[0] == 1.0 && s[1].current == s[4].current && c[1] == c[3]
-               && s[2].current == s[5].current && c[2] == c[4];
+        const auto& a = applied;
+        return a[0] == 1.0 && c[0] == 1.0 && a[1] == a[3] && c[1] == c[3] && a[2] == a[4] && c[2] == c[4];
     }
     // Moves such a filter's glide on over numSamples, exactly as processing them would.
     // Inline too, for the same reason.
@@ -84,28 +81,32 @@ public:
         if (numSamples <= 0)
             return;
 
-        if (numSamples != decaySamples || smoothers[0].step != decayStep)
+        if (numSamples != decaySamples || step != decayStep)
             updateDecay (numSamples);
 
         // b1 and b2 move; a1 and a2 follow them, which keeps the filter flat.
-        const double minimum = smoothers[0].minimum;
         for (int k = 1; k <= 2; ++k)
         {
-            const double applied = glideFlat (smoothers[(size_t) k].current, coefficients[(size_t) k], decay, minimum);
-            smoothers[(size_t) k].current = applied;
-            smoothers[(size_t) k + 3].current = applied;
+            const double value = glideFlat (applied[(size_t) k], coefficients[(size_t) k], decay, minimum);
+            applied[(size_t) k] = value;
+            applied[(size_t) k + 2] = value;
         }
     }
 
     // Targets b0..bN then a1..aN.
     std::array<double, maxCoefficients> coefficients {};
+    // The values applied now, in the same order. Each glides towards its target by one
+    // step per sample and snaps to it once closer than `minimum`.
+    std::array<double, maxCoefficients> applied {};
     int numCoefficients = 3;
 
     std::array<double, maxOrder> state {};
     int stateSize = 1;
 
-    // 0..3 apply b0..b3, 4..6 apply a1..a3.
-    std::array<MSmoother, numSmoothers> smoothers;
+    // The glide of every applied value: an MSmoother's step at the filter's rate, and its
+    // snap distance.
+    double step = 0.0;
+    double minimum = 0.0;
 
 private:
     bool canRunAsPair (const SmoothedIIRFilter& other) const noexcept;
@@ -117,7 +118,7 @@ private:
     // step changes.
     double glideInverseLogDecay() noexcept
     {
-        if (smoothers[0].step != inverseLogStep)
+        if (step != inverseLogStep)
             updateInverseLogDecay();
         return inverseLogDecay;
     }

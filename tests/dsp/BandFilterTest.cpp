@@ -95,7 +95,7 @@ TEST (BandFilter, ConvergedFilterProcessesLikeTheReference)
     auto band = tunedBand (48000, 2000, 0.57f, 9);
     for (auto& f : band.filters)
         for (int k = 0; k < 5; ++k)
-            f.smoothers[(size_t) (k < 3 ? k : k + 1)].current = f.coefficients[(size_t) k];
+            f.applied[(size_t) k] = f.coefficients[(size_t) k];
 
     auto input = makeNoise (2, 4096, 7);
     auto output = input;
@@ -115,32 +115,32 @@ TEST (BandFilter, CoefficientsGlideAtTheRateDependentStepAndSnap)
         auto& f = band.filters[0];
         // The smoothing time is held in single precision.
         const double step = (double) 0.001f * rate / 44100.0;
-        EXPECT_EQ (f.smoothers[0].step, step);
+        EXPECT_EQ (f.step, step);
         EXPECT_NEAR (step, 0.001 * rate / 44100.0, 1.0e-10);
 
         juce::AudioBuffer<double> one (1, 1);
         one.clear();
         band.process (one);
-        EXPECT_DOUBLE_EQ (f.smoothers[0].current, 1.0 + (f.coefficients[0] - 1.0) * step);
-        EXPECT_DOUBLE_EQ (f.smoothers[1].current, f.coefficients[1] * step);
+        EXPECT_DOUBLE_EQ (f.applied[0], 1.0 + (f.coefficients[0] - 1.0) * step);
+        EXPECT_DOUBLE_EQ (f.applied[1], f.coefficients[1] * step);
 
         // Each further sample closes the same fraction of the remaining distance, then
         // the value lands exactly on its target.
         juce::AudioBuffer<double> block (1, 1);
-        double previousDistance = std::abs (f.coefficients[1] - f.smoothers[1].current);
+        double previousDistance = std::abs (f.coefficients[1] - f.applied[1]);
         int samples = 1;
-        while (f.smoothers[1].current != f.coefficients[1] && samples < 100000)
+        while (f.applied[1] != f.coefficients[1] && samples < 100000)
         {
             block.clear();
             band.process (block);
-            const double distance = std::abs (f.coefficients[1] - f.smoothers[1].current);
+            const double distance = std::abs (f.coefficients[1] - f.applied[1]);
             if (distance == 0.0)
                 break;
             ASSERT_NEAR (distance, previousDistance * (1.0 - step), 1.0e-12);
             previousDistance = distance;
             ++samples;
         }
-        EXPECT_EQ (f.smoothers[1].current, f.coefficients[1]);
+        EXPECT_EQ (f.applied[1], f.coefficients[1]);
         // It snapped from the first distance whose next step would fall below 1e-6.
         EXPECT_GE (previousDistance, (double) 1.0e-6f);
         EXPECT_LT (previousDistance * (1.0 - step), (double) 1.0e-6f);
@@ -173,14 +173,14 @@ TEST (BandFilter, ChannelPairGivesTheSameSamplesAsOneChannelAtATime)
 TEST (BandFilter, MonoBufferRunsChannelZeroOnly)
 {
     auto band = tunedBand (48000, 1000, 0.71f, 14);
-    const auto untouched = band.filters[1].smoothers[0].current;
+    const auto untouched = band.filters[1].applied[0];
 
     auto mono = makeNoise (1, 256, 5);
     const auto input = mono;
     band.process (mono);
 
     EXPECT_FALSE (chaintest::bitIdentical (mono, input));
-    EXPECT_EQ (band.filters[1].smoothers[0].current, untouched);
+    EXPECT_EQ (band.filters[1].applied[0], untouched);
     EXPECT_EQ (band.filters[1].state[0], 0.0);
 }
 
@@ -281,9 +281,7 @@ TEST_P (BandSeries, GivesTheSameSamplesAsBandAfterBand)
         for (int c = 0; c < 2; ++c)
         {
             EXPECT_EQ (fused[(size_t) k].filters[(size_t) c].state, single[(size_t) k].filters[(size_t) c].state);
-            for (int s = 0; s < SmoothedIIRFilter::numSmoothers; ++s)
-                EXPECT_EQ (fused[(size_t) k].filters[(size_t) c].smoothers[(size_t) s].current,
-                           single[(size_t) k].filters[(size_t) c].smoothers[(size_t) s].current);
+            EXPECT_EQ (fused[(size_t) k].filters[(size_t) c].applied, single[(size_t) k].filters[(size_t) c].applied);
         }
 }
 
@@ -309,6 +307,6 @@ TEST (BandFilter, FlatBandPassesExactlyWhileItsCoefficientsGlide)
     reference.current = 0.0;
     for (int i = 0; i < 700; ++i)
         reference.next (band.filters[0].coefficients[1]);
-    EXPECT_NEAR (band.filters[0].smoothers[1].current, reference.current, 1.0e-12);
-    EXPECT_EQ (band.filters[0].smoothers[4].current, band.filters[0].smoothers[1].current);
+    EXPECT_NEAR (band.filters[0].applied[1], reference.current, 1.0e-12);
+    EXPECT_EQ (band.filters[0].applied[3], band.filters[0].applied[1]);
 }

@@ -62,8 +62,8 @@ TEST_P (CoefficientGlide, MatchesThePlainPerSampleRule)
     PlainBiquad plainLeft, plainRight;
     for (auto* p : { &plainLeft, &plainRight })
     {
-        p->step = left.smoothers[0].step;
-        p->minimum = left.smoothers[0].minimum;
+        p->step = left.step;
+        p->minimum = left.minimum;
     }
 
     k822test::Noise noise (17, 0.5);
@@ -116,8 +116,8 @@ TEST_P (CoefficientGlide, MatchesThePlainPerSampleRule)
     EXPECT_LT (maximumError, 1.0e-14) << "blocks of " << block;
     for (int k = 0; k < 5; ++k)
     {
-        EXPECT_NEAR (left.smoothers[(size_t) (k < 3 ? k : k + 1)].current, plainLeft.applied[k], 1.0e-15) << k;
-        EXPECT_NEAR (right.smoothers[(size_t) (k < 3 ? k : k + 1)].current, plainRight.applied[k], 1.0e-15) << k;
+        EXPECT_NEAR (left.applied[(size_t) k], plainLeft.applied[k], 1.0e-15) << k;
+        EXPECT_NEAR (right.applied[(size_t) k], plainRight.applied[k], 1.0e-15) << k;
     }
 }
 
