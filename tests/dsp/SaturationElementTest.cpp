@@ -393,7 +393,7 @@ TEST (SaturationElement, ScaledPairsMatchThePassesTheyStandFor)
 TEST (SaturationElement, SettledSeriesMatchesTheElementsInTurn)
 {
     // Six settled clips at their own amounts, one of them passing through, against each
-    // element's one-channel pass in turn; samples loud enough for the clamp, tiny, signed
+    // element's bare curve sample by sample, and each element's one-channel pass in turn; samples loud enough for the clamp, tiny, signed
     // zeros and NaN, over block lengths around the series' pieces.
     stk::DSPHost host;
     std::vector<std::unique_ptr<K_517>> series, plain;
@@ -414,6 +414,14 @@ TEST (SaturationElement, SettledSeriesMatchesTheElementsInTurn)
     for (auto& e : series)
         elements.push_back (e.get());
 
+    // A settled element's sample, written out with the bare curve.
+    const auto clipOf = [] (const K_517& e, double x) {
+        if (e.isPassThrough())
+            return x;
+        const double g = (double) (float) e.amountRamp[0].getTargetValue();
+        return (1.0 - g) * x + (double) K_517::cubicClipCurve ((float) (g * x));
+    };
+
     juce::Random random (11);
     for (int n : { 1, 13, 16, 17, 40, 64, 517 })
     {
@@ -426,17 +434,25 @@ TEST (SaturationElement, SettledSeriesMatchesTheElementsInTurn)
         left[0] = -0.0;
         right[(size_t) n / 2] = std::numeric_limits<double>::quiet_NaN();
         left[(size_t) n - 1] = 1.0e300;
-        auto plainLeft = left, plainRight = right;
+        auto plainLeft = left, plainRight = right, channelLeft = left, channelRight = right;
 
         ASSERT_TRUE (K_517::processSettledSeries (elements.data(), (int) elements.size(), left.data(), right.data(), n));
         for (auto& e : plain)
+            for (auto* channel : { &plainLeft, &plainRight })
+                for (auto& x : *channel)
+                    x = clipOf (*e, x);
+
+        for (auto& e : plain)
         {
-            e->processChannel (plainLeft.data(), n, 0);
-            e->processChannel (plainRight.data(), n, 1);
+            e->processChannel (channelLeft.data(), n, 0);
+            e->processChannel (channelRight.data(), n, 1);
         }
 
-        EXPECT_EQ (0, std::memcmp (left.data(), plainLeft.data(), left.size() * sizeof (double))) << n;
-        EXPECT_EQ (0, std::memcmp (right.data(), plainRight.data(), right.size() * sizeof (double))) << n;
+        SCOPED_TRACE (n);
+        EXPECT_EQ (0, std::memcmp (left.data(), plainLeft.data(), left.size() * sizeof (double)));
+        EXPECT_EQ (0, std::memcmp (right.data(), plainRight.data(), right.size() * sizeof (double)));
+        EXPECT_EQ (0, std::memcmp (channelLeft.data(), plainLeft.data(), left.size() * sizeof (double)));
+        EXPECT_EQ (0, std::memcmp (channelRight.data(), plainRight.data(), right.size() * sizeof (double)));
     }
 
     // One element still gliding, or more elements than the series takes: declined, and
