@@ -50,6 +50,21 @@ void expectRatio (const juce::AudioBuffer<double>& changed, const juce::AudioBuf
                 ASSERT_NEAR (changed.getSample (c, i), expected, tolerance * std::abs (expected) + 1.0e-15) << c << ":" << i;
         }
 }
+// The chain's meters read what a meter of the test's own reads, for the channel pair from
+// `leftEntry` on; with `read`, both are read (and so reset) as well.
+void expectMetersAlike (IOMeterProcessor& chain, IOMeterProcessor& own, int leftEntry, bool read)
+{
+    for (int e : { leftEntry, leftEntry + 1 })
+    {
+        ASSERT_EQ (chain.peekRms (e), own.peekRms (e)) << "entry " << e;
+        ASSERT_EQ (chain.peekPeak (e), own.peekPeak (e)) << "entry " << e;
+        if (read)
+        {
+            ASSERT_EQ (chain.readRms (e), own.readRms (e)) << "entry " << e;
+            ASSERT_EQ (chain.readPeak (e), own.readPeak (e)) << "entry " << e;
+        }
+    }
+}
 } // namespace
 
 TEST (ChainStages, TrimOutIsTheLastGain)
@@ -357,17 +372,8 @@ TEST (ChainStages, InputMetersReadWhatAMeterOfTheirOwnReads)
             own.measure (block, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight);
             rig.process (block);
 
-            auto& m = rig.chain->meters;
-            for (int e : { (int) IOMeterProcessor::inputLeft, (int) IOMeterProcessor::inputRight })
-            {
-                ASSERT_EQ (m.peekRms (e), own.peekRms (e)) << blockSize << " block " << b << " entry " << e;
-                ASSERT_EQ (m.peekPeak (e), own.peekPeak (e)) << blockSize << " block " << b << " entry " << e;
-                if (b % 6 == 5)
-                {
-                    ASSERT_EQ (m.readRms (e), own.readRms (e));
-                    ASSERT_EQ (m.readPeak (e), own.readPeak (e));
-                }
-            }
+            ASSERT_NO_FATAL_FAILURE (expectMetersAlike (rig.chain->meters, own, IOMeterProcessor::inputLeft, b % 6 == 5))
+                << blockSize << " block " << b;
         }
     }
 }
@@ -437,17 +443,8 @@ TEST (ChainStages, OutputGainsAndMetersOfTheAudioChain)
             mainOut = mainTarget;
             trimOut = trimTarget;
 
-            auto& m = rig.chain->meters;
-            for (int e : { (int) IOMeterProcessor::outputLeft, (int) IOMeterProcessor::outputRight })
-            {
-                ASSERT_EQ (m.peekRms (e), own.peekRms (e)) << blockSize << " block " << b << " entry " << e;
-                ASSERT_EQ (m.peekPeak (e), own.peekPeak (e)) << blockSize << " block " << b << " entry " << e;
-                if (b % 6 == 5)
-                {
-                    ASSERT_EQ (m.readRms (e), own.readRms (e));
-                    ASSERT_EQ (m.readPeak (e), own.readPeak (e));
-                }
-            }
+            ASSERT_NO_FATAL_FAILURE (expectMetersAlike (rig.chain->meters, own, IOMeterProcessor::outputLeft, b % 6 == 5))
+                << blockSize << " block " << b;
         }
     }
 }
