@@ -137,8 +137,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     // Every temporary of the block road, sized once here.
     const int channels = juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels());
     const int samples = juce::jmax (1, blockSize);
-    for (auto* b : { &doubleBuffer, &matrixCopy })
-        b->setSize (channels, samples, false, true, false);
+    doubleBuffer.setSize (channels, samples, false, true, false);
     for (auto* b : { &midBuffer, &sideBuffer, &dryBuffer })
         b->setSize (2, samples, false, true, false);
 
@@ -340,18 +339,14 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
         {
             const int kept = switches.matrixMode == k822::matrixLeft ? 0 : 1;
             const int other = 1 - kept;
-            const int channels = juce::jmin (block.getNumChannels(), matrixCopy.getNumChannels());
-            juce::AudioBuffer<double> copy (matrixCopy.getArrayOfWritePointers(), channels, 0, n);
 
-            for (int c = 0; c < channels; ++c)
-                copy.copyFrom (c, 0, block, c, 0, n);
-
-            chain0.process (copy);
-
+            // The chain takes the pair in place; the other channel goes on unprocessed from
+            // its copy.
             mid.copyFrom (0, 0, block, other, 0, n);
-            alignUnprocessedHalf (mid.getWritePointer (0), n, switches.matrixMode);
+            juce::AudioBuffer<double> pair (block.getArrayOfWritePointers(), 2, 0, n);
+            chain0.process (pair);
 
-            block.copyFrom (kept, 0, copy, kept, 0, n);
+            alignUnprocessedHalf (mid.getWritePointer (0), n, switches.matrixMode);
 
             if (switches.solo)
                 block.clear (other, 0, n);
@@ -405,30 +400,31 @@ void PluginProcessor::encodeMidSide (const juce::AudioBuffer<double>& block, juc
 void PluginProcessor::decodeMidSide (const juce::AudioBuffer<double>& mid, const juce::AudioBuffer<double>& side,
                                      juce::AudioBuffer<double>& output, int matrixMode, bool solo) noexcept
 {
-    output.clear();
     const auto* m = mid.getReadPointer (0);
     const auto* s = side.getReadPointer (0);
     auto* l = output.getWritePointer (0);
     auto* r = output.getWritePointer (1);
     const int n = juce::jmin (output.getNumSamples(), mid.getNumSamples(), side.getNumSamples());
 
-    for (int i = 0; i < n; ++i)
-    {
-        if (solo && matrixMode == k822::matrixSide)
+    // Every sample of the pair is written below; only channels past it are cleared.
+    for (int c = 2; c < output.getNumChannels(); ++c)
+        output.clear (c, 0, output.getNumSamples());
+
+    if (solo && matrixMode == k822::matrixSide)
+        for (int i = 0; i < n; ++i)
         {
             l[i] = s[i];
             r[i] = -s[i];
         }
-        else if (solo && matrixMode == k822::matrixMid)
-        {
+    else if (solo && matrixMode == k822::matrixMid)
+        for (int i = 0; i < n; ++i)
             l[i] = r[i] = m[i];
-        }
-        else
+    else
+        for (int i = 0; i < n; ++i)
         {
             l[i] = m[i] + s[i];
             r[i] = m[i] - s[i];
         }
-    }
 }
 
 void PluginProcessor::pushAnalysisDownmix (const juce::AudioBuffer<double>& block) noexcept

@@ -301,7 +301,6 @@ private:
     int analysisTicks = 0;
 
     juce::AudioBuffer<double> doubleBuffer;  // float hosts: the double copy
-    juce::AudioBuffer<double> matrixCopy;    // L and R modes: the processed copy
     juce::AudioBuffer<double> dryBuffer;     // the input delayed by the latency
     SmoothedDelayLine dryDelay;              // the bypass output
     // The matrix modes' unprocessed half passes an up/down pair configured like chain 0's,
