@@ -104,17 +104,19 @@ K822_ALWAYS_INLINE void widen (const Floats8& f, Doubles8& d) noexcept
 }
 
 // A settled cubic clip over eight samples of a channel, each sample as in settledClipPair.
-// The clamp is taken before the rounding to single: rounding keeps order and +-1 are
-// exact, so the clamped value is the same.
+// The clamp is applied after the rounding to single, its comparisons made beside it:
+// rounding keeps order and +-1 are exact, so the clamped value is the same, NaN included.
 K822_ALWAYS_INLINE void settledClipLanes (Doubles8& x, double gain, double keep, float trim) noexcept
 {
     const Doubles8 low = Doubles8 {} - 1.0, high = Doubles8 {} + 1.0;
-    Doubles8 v = x * gain;
-    v = low > v ? low : v;
-    v = high < v ? high : v;
+    const Doubles8 v = x * gain;
+    const auto below = v < low;
+    const auto above = high < v;
 
     Doubles8 c;
     widen (__builtin_convertvector (v, Floats8), c);
+    c = below ? low : c;
+    c = above ? high : c;
     for (int round = 0; round < 2; ++round)
     {
         cubicRound (c);
