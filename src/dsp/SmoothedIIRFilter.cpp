@@ -381,13 +381,16 @@ K822_ALWAYS_INLINE double smallestGlide (const Biquad<Lane>* f, int count) noexc
     return smallest < far ? smallest : 0.0;
 }
 
-// The binary exponent of a normal, positive, finite value (inf gives 1024), without a
-// library call.
-K822_ALWAYS_INLINE int binaryExponentOf (double x) noexcept
+// At most log2 of a normal, positive, finite value (inf gives 1024), without a library
+// call: its binary exponent plus its mantissa less one, as the logarithm lies above its
+// chord across each octave.
+K822_ALWAYS_INLINE double log2AtMost (double x) noexcept
 {
     std::uint64_t bits = 0;
     std::memcpy (&bits, &x, sizeof (bits));
-    return (int) ((bits >> 52) & 0x7ff) - 1023;
+    const int exponent = (int) ((bits >> 52) & 0x7ff) - 1023;
+    const double mantissaLessOne = (double) (bits & ((std::uint64_t { 1 } << 52) - 1)) * 0x1p-52;
+    return (double) exponent + mantissaLessOne;
 }
 
 // Runs the block in stretches: without the snap test while nothing can snap, with it
@@ -418,12 +421,10 @@ K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int
         int safe = 0;
         if (distance > threshold)
         {
-            // ln(distance / threshold) is at least its binary exponent times ln 2: when that
-            // (less a step for rounding) already allows the whole stretch, the logarithm
-            // itself is not needed.
+            // When a lower bound of ln(distance / threshold) (less a step for rounding)
+            // already allows the whole stretch, the logarithm itself is not needed.
             constexpr double ln2 = 0.69314718055994530942;
-            const double atLeast =
-                std::floor ((double) binaryExponentOf (distance / threshold) * ln2 * -inverseLogDecay) - 1.0;
+            const double atLeast = std::floor (log2AtMost (distance / threshold) * ln2 * -inverseLogDecay) - 1.0;
             safe = atLeast >= remaining
                        ? remaining
                        : (int) juce::jmin ((double) remaining,
