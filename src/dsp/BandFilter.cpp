@@ -155,12 +155,6 @@ void BandFilter::processRunning (BandFilter* const* bands, int count, juce::dsp:
         }
 
         SmoothedIIRFilter::processPairsInSeries (lefts, rights, n, block.getChannelPointer (0),
-                                                 block.getChannelPointer (1), numSamples);
-
-        for (int b = 0; b < n; ++b)
-        {
-            lefts[b]->snapState();
-            rights[b]->snapState();
-        }
+                                                 block.getChannelPointer (1), numSamples, true);
     }
 }

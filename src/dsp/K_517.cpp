@@ -259,7 +259,6 @@ K822_VECTOR_CLONES bool K_517::processPairThenScaled (double* left, double* righ
     return true;
 }
 
-
 K822_VECTOR_CLONES bool K_517::processSettledSeries (K_517* const* elements, int count, double* left,
                                                      double* right, int numSamples) noexcept
 {

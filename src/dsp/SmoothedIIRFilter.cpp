@@ -567,7 +567,7 @@ void SmoothedIIRFilter::processPair (SmoothedIIRFilter& left, SmoothedIIRFilter&
 
 void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, SmoothedIIRFilter* const* rights,
                                               int count, double* leftSamples, double* rightSamples,
-                                              int numSamples) noexcept
+                                              int numSamples, bool snapStates) noexcept
 {
     if (count <= 0 || numSamples <= 0)
         return;
@@ -588,6 +588,11 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
         {
             lefts[k]->process (leftSamples, numSamples);
             rights[k]->process (rightSamples, numSamples);
+            if (snapStates)
+            {
+                lefts[k]->snapState();
+                rights[k]->snapState();
+            }
         }
         return;
     }
@@ -616,8 +621,9 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
                 left.applied[(size_t) c] = p.applied[c][0];
                 right.applied[(size_t) c] = p.applied[c][1];
             }
-            left.state[0] = p.s0[0], left.state[1] = p.s1[0];
-            right.state[0] = p.s0[1], right.state[1] = p.s1[1];
+            const auto state = [snapStates] (double v) { return snapStates ? snapped (v) : v; };
+            left.state[0] = state (p.s0[0]), left.state[1] = state (p.s1[0]);
+            right.state[0] = state (p.s0[1]), right.state[1] = state (p.s1[1]);
         }
 
         running = 0;

@@ -47,19 +47,26 @@ public:
                              double* rightSamples, int numSamples) noexcept;
 
     // Second-order filter pairs in series over a channel pair (pair k = lefts[k] and
-    // rights[k]), same samples as running the pairs one after the other.
+    // rights[k]), same samples as running the pairs one after the other; with snapStates,
+    // every filter's state then snapped as snapState does.
     static void processPairsInSeries (SmoothedIIRFilter* const* lefts, SmoothedIIRFilter* const* rights, int count,
-                                      double* leftSamples, double* rightSamples, int numSamples) noexcept;
+                                      double* leftSamples, double* rightSamples, int numSamples,
+                                      bool snapStates = false) noexcept;
 
     // Clears state values within +/-1e-8 (and anything not finite), so decaying tails end
     // in exact zeros instead of denormals, and one bad sample cannot poison the filter.
     void snapState() noexcept
     {
+        for (auto& s : state)
+            s = snapped (s);
+    }
+
+    // One state value as snapState leaves it.
+    static double snapped (double s) noexcept
+    {
         // The single-precision 1e-8, as a double.
         const double bound = (double) 1.0e-8f;
-
-        for (auto& s : state)
-            s = std::abs (s) > bound && std::abs (s) < HUGE_VAL ? s : 0.0;
+        return std::abs (s) > bound && std::abs (s) < HUGE_VAL ? s : 0.0;
     }
 
     // A flat second-order filter (b0 = 1, b1 = a1, b2 = a2, applied and target alike) with
