@@ -363,22 +363,29 @@ bool isLinked (const SmoothedIIRFilter& f) noexcept
 }
 
 // The smallest distance between an applied coefficient and its target over the filters
-// (0 when nothing glides). Without branches: the distances fall in no order a predictor
-// could learn, and a value at its target counts as infinitely far.
+// (0 when nothing glides). Non-negative doubles order as their bit patterns do, so the
+// search runs on integers, without branches: the distances fall in no order a predictor
+// could learn. A value at its target counts as infinitely far, NaN as farther still.
 template <typename Lane>
 K822_ALWAYS_INLINE double smallestGlide (const Biquad<Lane>* f, int count) noexcept
 {
-    constexpr double far = std::numeric_limits<double>::infinity();
-    double smallest = far;
+    constexpr std::uint64_t far = 0x7ff0000000000000ull; // +inf
+    std::uint64_t smallest = far;
     for (int k = 0; k < count; ++k)
         for (int c = 0; c < 5; ++c)
             for (int l = 0; l < lanesOf<Lane>; ++l)
             {
-                double distance = std::abs (lane (f[k].target[c], l) - lane (f[k].applied[c], l));
-                distance = distance != 0.0 ? distance : far;
-                smallest = distance < smallest ? distance : smallest;
+                const double distance = std::abs (lane (f[k].target[c], l) - lane (f[k].applied[c], l));
+                std::uint64_t bits = 0;
+                std::memcpy (&bits, &distance, sizeof (bits));
+                bits = bits != 0 ? bits : far;
+                smallest = bits < smallest ? bits : smallest;
             }
-    return smallest < far ? smallest : 0.0;
+
+    double result = 0.0;
+    if (smallest != far)
+        std::memcpy (&result, &smallest, sizeof (result));
+    return result;
 }
 
 // At most log2 of a normal, positive, finite value (inf gives 1024), without a library
