@@ -1,6 +1,5 @@
 #include "processor/PluginProcessor.h"
 
-#include "dsp/FastSine.h"
 #include "dsp/VoicingStage.h"
 #include "presets/ExtraSettings.h"
 #include "presets/PresetPaths.h"
@@ -379,12 +378,10 @@ void PluginProcessor::alignUnprocessedHalf (double* samples, int numSamples, int
     unprocessedHalf.processUpDown (view);
 }
 
-// Both halves from the block, as copying the block into each and encoding it in place
-// would give them. A stretch at a time into arrays of its own, which nothing else can
-// alias, so the encoding runs as vector instructions; then each half is copied out.
-K822_VECTOR_CLONES void PluginProcessor::encodeMidSide (const juce::AudioBuffer<double>& block,
-                                                        juce::AudioBuffer<double>& mid,
-                                                        juce::AudioBuffer<double>& side) noexcept
+// Both halves from the block in one pass, as copying the block into each and encoding it
+// in place would give them.
+void PluginProcessor::encodeMidSide (const juce::AudioBuffer<double>& block, juce::AudioBuffer<double>& mid,
+                                     juce::AudioBuffer<double>& side) noexcept
 {
     const auto* l = block.getReadPointer (0);
     const auto* r = block.getReadPointer (1);
@@ -393,32 +390,15 @@ K822_VECTOR_CLONES void PluginProcessor::encodeMidSide (const juce::AudioBuffer<
     auto* s0 = side.getWritePointer (0);
     auto* s1 = side.getWritePointer (1);
 
-    constexpr int stretch = 64;
-    double m[stretch], s[stretch];
-
-    for (int start = 0; start < mid.getNumSamples(); start += stretch)
+    for (int i = 0; i < mid.getNumSamples(); ++i)
     {
-        const int n = juce::jmin (stretch, mid.getNumSamples() - start);
-        for (int i = 0; i < n; ++i)
-        {
-            m[i] = static_cast<double> (static_cast<float> ((l[start + i] + r[start + i]) * 0.5));
-            s[i] = (l[start + i] - r[start + i]) * 0.5;
-        }
-        for (int i = 0; i < n; ++i)
-            m0[start + i] = m[i];
-        for (int i = 0; i < n; ++i)
-            m1[start + i] = m[i];
-        for (int i = 0; i < n; ++i)
-            s0[start + i] = s[i];
-        for (int i = 0; i < n; ++i)
-            s1[start + i] = s[i];
+        m0[i] = m1[i] = static_cast<double> (static_cast<float> ((l[i] + r[i]) * 0.5));
+        s0[i] = s1[i] = (l[i] - r[i]) * 0.5;
     }
 }
 
-K822_VECTOR_CLONES void PluginProcessor::decodeMidSide (const juce::AudioBuffer<double>& mid,
-                                                        const juce::AudioBuffer<double>& side,
-                                                        juce::AudioBuffer<double>& output, int matrixMode,
-                                                        bool solo) noexcept
+void PluginProcessor::decodeMidSide (const juce::AudioBuffer<double>& mid, const juce::AudioBuffer<double>& side,
+                                     juce::AudioBuffer<double>& output, int matrixMode, bool solo) noexcept
 {
     const auto* m = mid.getReadPointer (0);
     const auto* s = side.getReadPointer (0);
