@@ -78,11 +78,16 @@ K822_ALWAYS_INLINE void storeLanes (double* p, Pair v) noexcept { std::memcpy (p
 
 // As the framework's oversampler does after each block: a state within single-precision
 // 1e-8 of zero (or NaN) becomes zero.
-K822_ALWAYS_INLINE void snap (double* s, int count) noexcept
+K822_ALWAYS_INLINE double snapped (double s) noexcept
 {
     const double limit = 1.0e-8f;
+    return ((s < -limit) | (s > limit)) ? s : 0.0;
+}
+
+K822_ALWAYS_INLINE void snap (double* s, int count) noexcept
+{
     for (int n = 0; n < count; ++n)
-        s[n] = ((s[n] < -limit) | (s[n] > limit)) ? s[n] : 0.0;
+        s[n] = snapped (s[n]);
 }
 
 // The same test on the lanes of a state still in registers, so it is stored once, snapped,
@@ -223,57 +228,154 @@ K822_VECTOR_CLONES void upDownPairs (const double* upAlpha, double* upState, con
     storeLanes (delay, d);
 }
 
-// One channel up and straight back down: its direct and delayed paths side by side in
-// the two lanes of a pair, the up design's fourth direct section on its own.
-K822_VECTOR_CLONES void upDownOne (const double* upAlpha, double* upState, const double* downAlpha, double* downState,
-                                   double& delay, size_t n, double* io) noexcept
+// One channel of the same designs: its direct and delayed paths side by side in the two
+// lanes of a pair, the up design's fourth direct section on its own. The states are laid
+// out as one channel's in HalfBandOversampler's states.
+struct UpOne
 {
-    Pair ua[3], us[3], da[3], ds[3];
-    for (int k = 0; k < 3; ++k)
-    {
-        ua[k] = Pair { upAlpha[k], upAlpha[4 + k] };
-        us[k] = Pair { upState[k], upState[4 + k] };
-        da[k] = Pair { downAlpha[k], downAlpha[3 + k] };
-        ds[k] = Pair { downState[k], downState[3 + k] };
-    }
-    const double lastAlpha = upAlpha[3];
-    double lastState = upState[3];
-    double d = delay;
+    Pair alpha[3], state[3];
+    double lastAlpha, lastState;
 
-    for (size_t i = 0; i < n; ++i)
+    UpOne (const double* a, const double* s) noexcept : lastAlpha (a[3]), lastState (s[3])
     {
-        const double x = io[i];
+        for (int k = 0; k < 3; ++k)
+        {
+            alpha[k] = Pair { a[k], a[4 + k] };
+            state[k] = Pair { s[k], s[4 + k] };
+        }
+    }
+
+    void save (double* s) const noexcept
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const Pair v = snapped (state[k], 2);
+            s[k] = v[0], s[4 + k] = v[1];
+        }
+        s[3] = snapped (lastState);
+    }
+
+    K822_ALWAYS_INLINE void run (double x, double& even, double& odd) noexcept
+    {
         Pair q { x, x };
         for (int k = 0; k < 3; ++k)
         {
-            const Pair y = ua[k] * q + us[k];
-            us[k] = q - ua[k] * y;
+            const Pair y = alpha[k] * q + state[k];
+            state[k] = q - alpha[k] * y;
             q = y;
         }
 
         const double e = q[0];
-        const double upEven = lastAlpha * e + lastState;
-        lastState = e - lastAlpha * upEven;
+        even = lastAlpha * e + lastState;
+        lastState = e - lastAlpha * even;
+        odd = q[1];
+    }
+};
 
-        q = Pair { upEven, q[1] };
+struct DownOne
+{
+    Pair alpha[3], state[3];
+
+    DownOne (const double* a, const double* s) noexcept
+    {
         for (int k = 0; k < 3; ++k)
         {
-            const Pair y = da[k] * q + ds[k];
-            ds[k] = q - da[k] * y;
+            alpha[k] = Pair { a[k], a[3 + k] };
+            state[k] = Pair { s[k], s[3 + k] };
+        }
+    }
+
+    void save (double* s) const noexcept
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            const Pair v = snapped (state[k], 2);
+            s[k] = v[0], s[3 + k] = v[1];
+        }
+    }
+
+    K822_ALWAYS_INLINE void run (double evenIn, double oddIn, double& even, double& odd) noexcept
+    {
+        Pair q { evenIn, oddIn };
+        for (int k = 0; k < 3; ++k)
+        {
+            const Pair y = alpha[k] * q + state[k];
+            state[k] = q - alpha[k] * y;
             q = y;
         }
-
-        io[i] = (d + q[0]) * 0.5;
-        d = q[1];
+        even = q[0];
+        odd = q[1];
     }
+};
 
-    for (int k = 0; k < 3; ++k)
+// One channel up and straight back down.
+K822_VECTOR_CLONES void upDownOne (const double* upAlpha, double* upState, const double* downAlpha, double* downState,
+                                   double& delay, size_t n, double* io) noexcept
+{
+    UpOne upPath (upAlpha, upState);
+    DownOne downPath (downAlpha, downState);
+    double d = delay;
+
+    for (size_t i = 0; i < n; ++i)
     {
-        upState[k] = us[k][0], upState[4 + k] = us[k][1];
-        downState[k] = ds[k][0], downState[3 + k] = ds[k][1];
+        double upEven, upOdd, even, odd;
+        upPath.run (io[i], upEven, upOdd);
+        downPath.run (upEven, upOdd, even, odd);
+        io[i] = (d + even) * 0.5;
+        d = odd;
     }
-    upState[3] = lastState;
+
+    upPath.save (upState);
+    downPath.save (downState);
     delay = d;
+}
+
+// The pair and a companion channel in one loop: each sample's recursions are bound by
+// their latency, which leaves the companion's room to run beside the pair's.
+K822_VECTOR_CLONES void upPairsAndOne (const double* alpha, double* state, const double* oneAlpha, double* oneState,
+                                       size_t n, const double* const* in, double* const* out, const double* oneIn,
+                                       double* oneOut) noexcept
+{
+    UpPaths paths (alpha, state);
+    UpOne one (oneAlpha, oneState);
+    for (size_t i = 0; i < n; ++i)
+    {
+        Pair even, odd;
+        paths.run (Pair { in[0][i], in[1][i] }, even, odd);
+        out[0][2 * i] = even[0], out[1][2 * i] = even[1];
+        out[0][2 * i + 1] = odd[0], out[1][2 * i + 1] = odd[1];
+        one.run (oneIn[i], oneOut[2 * i], oneOut[2 * i + 1]);
+    }
+    paths.save (state);
+    one.save (oneState);
+}
+
+K822_VECTOR_CLONES void downPairsAndOne (const double* alpha, double* state, double* delay, const double* oneAlpha,
+                                         double* oneState, double& oneDelay, size_t n, const double* const* in,
+                                         double* const* out, const double* oneIn, double* oneOut) noexcept
+{
+    DownPaths paths (alpha, state);
+    DownOne one (oneAlpha, oneState);
+    const Pair half = k822lanes::both (0.5);
+    Pair d = loadLanes (delay);
+    double oneD = oneDelay;
+    for (size_t i = 0; i < n; ++i)
+    {
+        Pair even, odd;
+        paths.run (Pair { in[0][2 * i], in[1][2 * i] }, Pair { in[0][2 * i + 1], in[1][2 * i + 1] }, even, odd);
+        const Pair y = (d + even) * half;
+        out[0][i] = y[0], out[1][i] = y[1];
+        d = odd;
+
+        double oneEven, oneOdd;
+        one.run (oneIn[2 * i], oneIn[2 * i + 1], oneEven, oneOdd);
+        oneOut[i] = (oneD + oneEven) * 0.5;
+        oneD = oneOdd;
+    }
+    paths.save (state);
+    storeLanes (delay, d);
+    one.save (oneState);
+    oneDelay = oneD;
 }
 
 // Any other design: the same arithmetic with run-time counts.
@@ -330,6 +432,7 @@ void HalfBandOversampler::prepare (size_t channels, size_t maximumBlockSize)
     maximumSamples = maximumBlockSize;
     buffer.setSize ((int) channels, (int) (2 * maximumBlockSize), false, true, false);
     states.assign (channels * (size_t) stride, 0.0);
+    companionBuffer.assign (2 * maximumBlockSize, 0.0);
     reset();
 }
 
@@ -338,7 +441,10 @@ void HalfBandOversampler::reset() noexcept
     buffer.clear();
     std::fill (states.begin(), states.end(), 0.0);
     pairStates = PairStates {};
+    resetCompanion();
 }
+
+void HalfBandOversampler::resetCompanion() noexcept { companionStates.fill (0.0); }
 
 void HalfBandOversampler::unpackChannel (size_t channel) noexcept
 {
@@ -360,16 +466,48 @@ void HalfBandOversampler::packChannel (size_t channel) noexcept
     pairStates.delay[c] = downDelay (channel);
 }
 
-void HalfBandOversampler::upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n) noexcept
+void HalfBandOversampler::upOne (const double* in, double* out, double* state, size_t n) const noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        out[2 * i] = allpasses (up.alpha.data(), state, up.direct, in[i]);
+        out[2 * i + 1] = allpasses (up.alpha.data() + up.direct, state + up.direct, up.delayed, in[i]);
+    }
+    snap (state, up.count());
+}
+
+void HalfBandOversampler::downOne (const double* in, double* out, double* state, double& delay, size_t n) const noexcept
+{
+    double d = delay;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double even = allpasses (down.alpha.data(), state, down.direct, in[2 * i]);
+        const double odd = allpasses (down.alpha.data() + down.direct, state + down.direct, down.delayed, in[2 * i + 1]);
+        out[i] = (d + even) * 0.5;
+        d = odd;
+    }
+    delay = d;
+    snap (state, down.count());
+}
+
+void HalfBandOversampler::upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n,
+                                    const double* companion) noexcept
 {
     double* const* out = buffer.getArrayOfWritePointers();
     size_t c = 0;
+    bool companionDone = companion == nullptr;
 
     if (channels >= 2)
     {
         const double* in[2] = { input.getChannelPointer (0), input.getChannelPointer (1) };
 
-        if (designed)
+        if (designed && companion != nullptr)
+        {
+            upPairsAndOne (upAlphaLanes, pairStates.up, up.alpha.data(), companionStates.data(), n, in, out, companion,
+                           companionBuffer.data());
+            companionDone = true;
+        }
+        else if (designed)
         {
             upPairs (upAlphaLanes, pairStates.up, n, in, out);
         }
@@ -403,19 +541,14 @@ void HalfBandOversampler::upsample (const juce::dsp::AudioBlock<const double>& i
         if (paired)
             unpackChannel (c);
 
-        const double* in = input.getChannelPointer (c);
-        double* o = out[c];
-        double* state = upState (c);
-        for (size_t i = 0; i < n; ++i)
-        {
-            o[2 * i] = allpasses (up.alpha.data(), state, up.direct, in[i]);
-            o[2 * i + 1] = allpasses (up.alpha.data() + up.direct, state + up.direct, up.delayed, in[i]);
-        }
-        snap (state, up.count());
+        upOne (input.getChannelPointer (c), out[c], upState (c), n);
 
         if (paired)
             packChannel (c);
     }
+
+    if (! companionDone)
+        upOne (companion, companionBuffer.data(), companionStates.data(), n);
 }
 
 void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) noexcept
@@ -430,8 +563,6 @@ void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) n
 
         upDownOne (up.alpha.data(), upState (0), down.alpha.data(), downState (0), downDelay (0), n,
                    block.getChannelPointer (0));
-        snap (upState (0), up.count());
-        snap (downState (0), down.count());
 
         if (paired)
             packChannel (0);
@@ -449,18 +580,27 @@ void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) n
     upDownPairs (upAlphaLanes, pairStates.up, downAlphaLanes, pairStates.down, pairStates.delay, n, io);
 }
 
-void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept
+void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& output, double* companion) noexcept
 {
     const size_t channels = std::min (output.getNumChannels(), numChannels);
     const size_t n = std::min (output.getNumSamples(), maximumSamples);
     const double* const* in = buffer.getArrayOfReadPointers();
     size_t c = 0;
+    bool companionDone = companion == nullptr;
+    double* companionDown = companionStates.data() + up.count();
+    double& companionDelay = companionDown[down.count()];
 
     if (channels >= 2)
     {
         double* out[2] = { output.getChannelPointer (0), output.getChannelPointer (1) };
 
-        if (designed)
+        if (designed && companion != nullptr)
+        {
+            downPairsAndOne (downAlphaLanes, pairStates.down, pairStates.delay, down.alpha.data(), companionDown,
+                             companionDelay, n, in, out, companionBuffer.data(), companion);
+            companionDone = true;
+        }
+        else if (designed)
         {
             downPairs (downAlphaLanes, pairStates.down, pairStates.delay, n, in, out);
         }
@@ -499,21 +639,12 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
         if (paired)
             unpackChannel (c);
 
-        const double* x = in[c];
-        double* o = output.getChannelPointer (c);
-        double* state = downState (c);
-        double delay = downDelay (c);
-        for (size_t i = 0; i < n; ++i)
-        {
-            const double even = allpasses (down.alpha.data(), state, down.direct, x[2 * i]);
-            const double odd = allpasses (down.alpha.data() + down.direct, state + down.direct, down.delayed, x[2 * i + 1]);
-            o[i] = (delay + even) * 0.5;
-            delay = odd;
-        }
-        downDelay (c) = delay;
-        snap (state, down.count());
+        downOne (in[c], output.getChannelPointer (c), downState (c), downDelay (c), n);
 
         if (paired)
             packChannel (c);
     }
+
+    if (! companionDone)
+        downOne (companionBuffer.data(), companion, companionDown, companionDelay, n);
 }

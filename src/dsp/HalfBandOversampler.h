@@ -26,15 +26,25 @@ public:
     // The block at twice the rate, in this object's buffer, with the input's channels.
     // Built here, in the caller, rather than handed back through memory from the filter
     // loops' side.
-    juce::dsp::AudioBlock<double> processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept
+    //
+    // A mono companion channel (input's length) may ride along: it is taken up here and
+    // back down in place by processSamplesDown, with nothing done to it between, through
+    // states of its own. Its samples are those of processUpDown on it alone; it runs in
+    // the pair's loops, whose recursions leave room for its own.
+    juce::dsp::AudioBlock<double> processSamplesUp (const juce::dsp::AudioBlock<const double>& input,
+                                                    const double* companion = nullptr) noexcept
     {
         const size_t channels = std::min (input.getNumChannels(), numChannels);
         const size_t n = std::min (input.getNumSamples(), maximumSamples);
-        upsample (input, channels, n);
+        upsample (input, channels, n, companion);
         return juce::dsp::AudioBlock<double> (buffer.getArrayOfWritePointers(), channels, 2 * n);
     }
-    // From the buffer filled by processSamplesUp (and worked on since) back into output.
-    void processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept;
+    // From the buffer filled by processSamplesUp (and worked on since) back into output,
+    // and the companion (if one went up) back into its own samples.
+    void processSamplesDown (juce::dsp::AudioBlock<double>& output, double* companion = nullptr) noexcept;
+
+    // The companion's states back to silence, as when it starts carrying another signal.
+    void resetCompanion() noexcept;
 
     // Up and straight back down in place, with nothing done at twice the rate: the same
     // samples as the two calls above, in one pass.
@@ -79,8 +89,15 @@ private:
     // Per channel: the up states, then the down states, then the down path's delay.
     std::vector<double> states;
     int stride = 0;
+    // The companion's states, laid out as one channel's in states, and its 2x samples.
+    std::array<double, 2 * maximumStages + 1> companionStates {};
+    std::vector<double> companionBuffer;
 
-    void upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n) noexcept;
+    void upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n,
+                   const double* companion) noexcept;
+    // One channel through the loops that take any design, with the states laid out as in states.
+    void upOne (const double* in, double* out, double* state, size_t n) const noexcept;
+    void downOne (const double* in, double* out, double* state, double& delay, size_t n) const noexcept;
 
     bool pairFormFor (size_t channel) const noexcept { return designed && channel < 2 && numChannels >= 2; }
     // A paired channel's states into (and back from) its place in states, for the loops

@@ -17,9 +17,10 @@ public:
 
     // Up-samples the block, calls task (juce::dsp::AudioBlock<double>&) once with the 2x
     // block, down-samples back into the given block. Channels beyond the prepared count
-    // are left as they are.
+    // are left as they are. A companion channel of the block's length, if given, takes
+    // the same up and down in place with nothing done to it (see HalfBandOversampler).
     template <typename Task>
-    void process (juce::dsp::AudioBlock<double>& block, Task&& task) noexcept
+    void process (juce::dsp::AudioBlock<double>& block, Task&& task, double* companion = nullptr) noexcept
     {
         const auto channels = juce::jmin (block.getNumChannels(), preparedChannels);
         const auto samples = juce::jmin (block.getNumSamples(), (size_t) spec.maximumBlockSize);
@@ -29,9 +30,9 @@ public:
         auto part = block.getSubsetChannelBlock (0, channels).getSubBlock (0, samples);
         // The 2x block has the oversampler's channel count; beyond the given block's
         // channels it holds stale audio that the task must not see.
-        auto up = oversampler.processSamplesUp (part).getSubsetChannelBlock (0, channels);
+        auto up = oversampler.processSamplesUp (part, companion).getSubsetChannelBlock (0, channels);
         task (up);
-        oversampler.processSamplesDown (part);
+        oversampler.processSamplesDown (part, companion);
     }
 
     // Up and down with nothing done at twice the rate (the signal takes only the delay and

@@ -203,7 +203,7 @@ void SubProcessor::applyPendingChanges() noexcept
 }
 
 //==============================================================================
-void SubProcessor::process (juce::AudioBuffer<double>& buffer)
+void SubProcessor::process (juce::AudioBuffer<double>& buffer, double* companion)
 {
     const ScopedDenormalsOff denormalsOff;
 
@@ -219,11 +219,11 @@ void SubProcessor::process (juce::AudioBuffer<double>& buffer)
     {
         workBuffer.setDataToReferTo (buffer.getArrayOfWritePointers(), channels, start,
                                      juce::jmin (maximumPieceSize, total - start));
-        processPiece (workBuffer);
+        processPiece (workBuffer, companion != nullptr ? companion + start : nullptr);
     }
 }
 
-void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
+void SubProcessor::processPiece (juce::AudioBuffer<double>& piece, double* companion) noexcept
 {
     const int n = piece.getNumSamples();
 
@@ -273,7 +273,8 @@ void SubProcessor::processPiece (juce::AudioBuffer<double>& piece) noexcept
 
     juce::dsp::AudioBlock<double> block (piece);
     processBands (block, 0, firstOversampledBand);
-    oversampling.process (block, [this] (juce::dsp::AudioBlock<double>& up) { oversampledBandsTask (up); });
+    oversampling.process (
+        block, [this] (juce::dsp::AudioBlock<double>& up) { oversampledBandsTask (up); }, companion);
 
     eqSaturationStage.process (piece);
     applyOutputGains (piece);

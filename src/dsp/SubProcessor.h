@@ -56,7 +56,13 @@ public:
     // In place, mono or stereo (filters and saturators on channels 0 and 1 only). A block
     // longer than the prepared maximum is worked through in pieces. Before the first
     // prepare the buffer passes unchanged.
-    void process (juce::AudioBuffer<double>& buffer);
+    //
+    // A companion channel (the buffer's length), if given, takes only the oversampler's
+    // delay and response, in the same passes: the matrix's unprocessed half, kept aligned
+    // with the processed one.
+    void process (juce::AudioBuffer<double>& buffer, double* companion = nullptr);
+    // The companion's filters back to silence, for when it starts carrying another signal.
+    void resetCompanion() noexcept { oversampling.getOversampler().resetCompanion(); }
 
     // Stores one setting (any thread); the stages take it at the top of the next block.
     void set (ChainSlot slot, float value) noexcept;
@@ -128,7 +134,7 @@ private:
             pendingChanges.fetch_or (bits);
     }
     void applyPendingChanges() noexcept;
-    void processPiece (juce::AudioBuffer<double>& piece) noexcept;
+    void processPiece (juce::AudioBuffer<double>& piece, double* companion) noexcept;
     void processBands (juce::dsp::AudioBlock<double>& block, int firstBand, int endBand) noexcept;
     // The output gains and polarity, then (audio chain) the output meters.
     void applyOutputGains (juce::AudioBuffer<double>& piece) noexcept;

@@ -117,7 +117,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     dspHost.setRateDivisor (1);
 
     chain (0).prepare (spec);
-    unprocessedHalf.prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
     unprocessedHalfMode = 0;
     if (chain (0).getLatencySamples() != getLatencySamples())
         setLatencySamples (chain (0).getLatencySamples());
@@ -328,8 +327,7 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
 
             encodeMidSide (block, mid, side);
 
-            chain0.process (processed);
-            alignUnprocessedHalf (unprocessed.getWritePointer (0), n, switches.matrixMode);
+            chain0.process (processed, unprocessedHalfFor (unprocessed, switches.matrixMode));
             decodeMidSide (mid, side, block, switches.matrixMode, switches.solo);
             break;
         }
@@ -344,9 +342,7 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
             // its copy.
             mid.copyFrom (0, 0, block, other, 0, n);
             juce::AudioBuffer<double> pair (block.getArrayOfWritePointers(), 2, 0, n);
-            chain0.process (pair);
-
-            alignUnprocessedHalf (mid.getWritePointer (0), n, switches.matrixMode);
+            chain0.process (pair, unprocessedHalfFor (mid, switches.matrixMode));
 
             if (switches.solo)
                 block.clear (other, 0, n);
@@ -365,17 +361,15 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
 // A change of mode (or a block that did not use the pair) changes what the pair carries,
 // so it starts again from silence rather than from another signal's filter state.
 // The half is one channel: Mid and Side carry the same signal in both, L and R keep one.
-void PluginProcessor::alignUnprocessedHalf (double* samples, int numSamples, int matrixMode) noexcept
+double* PluginProcessor::unprocessedHalfFor (juce::AudioBuffer<double>& half, int matrixMode) noexcept
 {
     if (matrixMode != unprocessedHalfMode)
     {
-        unprocessedHalf.reset();
+        chain (0).resetCompanion();
         unprocessedHalfMode = matrixMode;
     }
 
-    double* channels[] = { samples };
-    juce::dsp::AudioBlock<double> view (channels, 1, (size_t) numSamples);
-    unprocessedHalf.processUpDown (view);
+    return half.getWritePointer (0);
 }
 
 // Both halves from the block in one pass, as copying the block into each and encoding it

@@ -3,7 +3,6 @@
 #include "dsp/realtime/AnalysisSampleRing.h"
 #include "dsp/DSPHost.h"
 #include "dsp/IRProcessor.h"
-#include "dsp/OversamplingSection.h"
 #include "dsp/realtime/SingleChannelSampleFifo.h"
 #include "dsp/SmoothedDelayLine.h"
 #include "dsp/SubProcessor.h"
@@ -268,7 +267,7 @@ private:
     void processHostBypassed (juce::AudioBuffer<double>& block) noexcept;
     void feedDryDelay (const juce::AudioBuffer<double>& block, bool delayedWanted) noexcept;
     void takeDelayedDry (juce::AudioBuffer<double>& block) noexcept;
-    void alignUnprocessedHalf (double* samples, int numSamples, int matrixMode) noexcept;
+    double* unprocessedHalfFor (juce::AudioBuffer<double>& half, int matrixMode) noexcept;
     void pushAnalysisDownmix (const juce::AudioBuffer<double>& block) noexcept;
     void publishAnalysisChannel (const juce::AudioBuffer<double>& block) noexcept;
     void moveAnalysisToQueue();
@@ -303,10 +302,9 @@ private:
     juce::AudioBuffer<double> doubleBuffer;  // float hosts: the double copy
     juce::AudioBuffer<double> dryBuffer;     // the input delayed by the latency
     SmoothedDelayLine dryDelay;              // the bypass output
-    // The matrix modes' unprocessed half passes an up/down pair configured like chain 0's,
-    // with nothing between, so both halves leave with the same phase at every frequency.
-    OversamplingSection unprocessedHalf;
-    int unprocessedHalfMode = 0; // the mode the pair's state belongs to; 0: none
+    // The matrix modes' unprocessed half rides through chain 0's up/down pair with nothing
+    // done between, so both halves leave with the same phase at every frequency.
+    int unprocessedHalfMode = 0; // the mode the companion's state belongs to; 0: none
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -203,3 +203,55 @@ TEST (HalfBandOversampler, OneChannelBlocksBetweenPairBlocksKeepEachChannelsStat
     }
 }
 } // namespace
+
+namespace
+{
+// A companion channel rides through the pair's passes (or a lone channel's) and leaves
+// with exactly the samples of its own up/down, whatever is done to the pair at twice the
+// rate, and starts again from silence when told to.
+TEST (HalfBandOversampler, ACompanionTakesTheSamplesOfItsOwnUpAndDown)
+{
+    const int channelCounts[] = { 2, 2, 1, 2, 2, 1, 2, 2, 2 };
+    const int sizes[] = { 512, 1, 17, 333, 64, 100, 2, 511, 512 };
+    const double levels[] = { 0.5, 0.3, 1.0e-9, 0.2, 1.0e-7, 0.0, 2.0, 0.4, 1.0e-8 };
+    const int resetBefore = 6;
+
+    HalfBandOversampler carrier, pairAlone, companionAlone;
+    carrier.prepare (2, 512);
+    pairAlone.prepare (2, 512);
+    companionAlone.prepare (1, 512);
+
+    for (int b = 0; b < (int) std::size (sizes); ++b)
+    {
+        SCOPED_TRACE (b);
+        if (b == resetBefore)
+        {
+            carrier.resetCompanion();
+            companionAlone.reset();
+        }
+
+        auto pair = makeNoise (channelCounts[b], sizes[b], 120 + b, levels[b]);
+        auto expectedPair = pair;
+        auto companion = makeNoise (1, sizes[b], 140 + b, b % 3 == 2 ? 1.0e-8 : 0.6);
+        auto expectedCompanion = companion;
+
+        juce::dsp::AudioBlock<double> pairBlock (pair);
+        {
+            k822test::AllocationGuard guard;
+            auto up = carrier.processSamplesUp (pairBlock, companion.getWritePointer (0));
+            shape (up, b);
+            carrier.processSamplesDown (pairBlock, companion.getWritePointer (0));
+            EXPECT_EQ (guard.allocations(), 0u);
+        }
+
+        juce::dsp::AudioBlock<double> expectedBlock (expectedPair), expectedCompanionBlock (expectedCompanion);
+        auto up = pairAlone.processSamplesUp (expectedBlock);
+        shape (up, b);
+        pairAlone.processSamplesDown (expectedBlock);
+        companionAlone.processUpDown (expectedCompanionBlock);
+
+        EXPECT_TRUE (chaintest::bitIdentical (pair, expectedPair)) << "pair";
+        EXPECT_TRUE (chaintest::bitIdentical (companion, expectedCompanion)) << "companion";
+    }
+}
+} // namespace
