@@ -228,154 +228,162 @@ K822_VECTOR_CLONES void upDownPairs (const double* upAlpha, double* upState, con
     storeLanes (delay, d);
 }
 
-// One channel of the same designs: its direct and delayed paths side by side in the two
-// lanes of a pair, the up design's fourth direct section on its own. The states are laid
-// out as one channel's in HalfBandOversampler's states.
-struct UpOne
+// One channel up and straight back down in four lanes: the up design's first three
+// sections of both paths beside the down design's three, the down lanes some samples
+// behind the up lanes. The up lanes' output of a sample takes about three samples' worth
+// of their recursions to come out of the up design's fourth direct section (which runs on
+// its own), so with the down lanes that far behind neither half of the register waits on
+// the other. Every lane takes the operations of its own path, in its order; the states
+// are laid out as one channel's in HalfBandOversampler's states.
+struct UpDownOne
 {
-    Pair alpha[3], state[3];
-    double lastAlpha, lastState;
+    static constexpr size_t lag = 3;
 
-    UpOne (const double* a, const double* s) noexcept : lastAlpha (a[3]), lastState (s[3])
+    Quad alpha[3], state[3];
+    double lastAlpha, lastState, delay;
+    // The up lanes' outputs on their way to the down lanes, the oldest last.
+    double even[lag] {}, odd[lag] {};
+
+    UpDownOne (const double* upAlpha, const double* upState, const double* downAlpha, const double* downState,
+               double downDelay) noexcept
+        : lastAlpha (upAlpha[3]), lastState (upState[3]), delay (downDelay)
     {
         for (int k = 0; k < 3; ++k)
         {
-            alpha[k] = Pair { a[k], a[4 + k] };
-            state[k] = Pair { s[k], s[4 + k] };
+            alpha[k] = Quad { upAlpha[k], upAlpha[4 + k], downAlpha[k], downAlpha[3 + k] };
+            state[k] = Quad { upState[k], upState[4 + k], downState[k], downState[3 + k] };
         }
     }
 
-    void save (double* s) const noexcept
+    void save (double* upState, double* downState, double& downDelay) const noexcept
     {
         for (int k = 0; k < 3; ++k)
         {
-            const Pair v = snapped (state[k], 2);
-            s[k] = v[0], s[4 + k] = v[1];
+            const Quad v = snapped (state[k], 4);
+            upState[k] = v[0], upState[4 + k] = v[1];
+            downState[k] = v[2], downState[3 + k] = v[3];
         }
-        s[3] = snapped (lastState);
+        upState[3] = snapped (lastState);
+        downDelay = delay;
     }
 
-    K822_ALWAYS_INLINE void run (double x, double& even, double& odd) noexcept
+    // The first lag samples of a block: the up lanes alone; the down lanes' states stay.
+    K822_ALWAYS_INLINE void upOnly (double x) noexcept
     {
-        Pair q { x, x };
+        Quad q { x, x, 0.0, 0.0 };
         for (int k = 0; k < 3; ++k)
         {
-            const Pair y = alpha[k] * q + state[k];
-            state[k] = q - alpha[k] * y;
-            q = y;
+            const Quad kept = state[k];
+            q = section (alpha[k], state[k], q);
+            state[k] = Quad { state[k][0], state[k][1], kept[2], kept[3] };
         }
+        finishUp (q);
+    }
 
+    // Up for this sample, down for the one lag samples before, whose output it returns.
+    K822_ALWAYS_INLINE double next (double x) noexcept
+    {
+        Quad q { x, x, even[lag - 1], odd[lag - 1] };
+        for (int k = 0; k < 3; ++k)
+            q = section (alpha[k], state[k], q);
+        finishUp (q);
+        return finishDown (q);
+    }
+
+    // The last lag samples of a block down: the down lanes alone.
+    K822_ALWAYS_INLINE double downOnly() noexcept
+    {
+        Quad q { 0.0, 0.0, even[lag - 1], odd[lag - 1] };
+        for (int k = 0; k < 3; ++k)
+        {
+            const Quad kept = state[k];
+            q = section (alpha[k], state[k], q);
+            state[k] = Quad { kept[0], kept[1], state[k][2], state[k][3] };
+        }
+        shift (0.0, 0.0);
+        return finishDown (q);
+    }
+
+    K822_ALWAYS_INLINE void finishUp (Quad q) noexcept
+    {
         const double e = q[0];
-        even = lastAlpha * e + lastState;
-        lastState = e - lastAlpha * even;
-        odd = q[1];
+        const double y = lastAlpha * e + lastState;
+        lastState = e - lastAlpha * y;
+        shift (y, q[1]);
+    }
+
+    K822_ALWAYS_INLINE void shift (double newEven, double newOdd) noexcept
+    {
+        for (size_t k = lag - 1; k > 0; --k)
+        {
+            even[k] = even[k - 1];
+            odd[k] = odd[k - 1];
+        }
+        even[0] = newEven;
+        odd[0] = newOdd;
+    }
+
+    K822_ALWAYS_INLINE double finishDown (Quad q) noexcept
+    {
+        const double y = (delay + q[2]) * 0.5;
+        delay = q[3];
+        return y;
     }
 };
 
-struct DownOne
-{
-    Pair alpha[3], state[3];
-
-    DownOne (const double* a, const double* s) noexcept
-    {
-        for (int k = 0; k < 3; ++k)
-        {
-            alpha[k] = Pair { a[k], a[3 + k] };
-            state[k] = Pair { s[k], s[3 + k] };
-        }
-    }
-
-    void save (double* s) const noexcept
-    {
-        for (int k = 0; k < 3; ++k)
-        {
-            const Pair v = snapped (state[k], 2);
-            s[k] = v[0], s[3 + k] = v[1];
-        }
-    }
-
-    K822_ALWAYS_INLINE void run (double evenIn, double oddIn, double& even, double& odd) noexcept
-    {
-        Pair q { evenIn, oddIn };
-        for (int k = 0; k < 3; ++k)
-        {
-            const Pair y = alpha[k] * q + state[k];
-            state[k] = q - alpha[k] * y;
-            q = y;
-        }
-        even = q[0];
-        odd = q[1];
-    }
-};
-
-// One channel up and straight back down.
+// One channel up and straight back down, in place; at least UpDownOne::lag samples.
 K822_VECTOR_CLONES void upDownOne (const double* upAlpha, double* upState, const double* downAlpha, double* downState,
                                    double& delay, size_t n, double* io) noexcept
 {
-    UpOne upPath (upAlpha, upState);
-    DownOne downPath (downAlpha, downState);
-    double d = delay;
-
-    for (size_t i = 0; i < n; ++i)
-    {
-        double upEven, upOdd, even, odd;
-        upPath.run (io[i], upEven, upOdd);
-        downPath.run (upEven, upOdd, even, odd);
-        io[i] = (d + even) * 0.5;
-        d = odd;
-    }
-
-    upPath.save (upState);
-    downPath.save (downState);
-    delay = d;
+    constexpr size_t lag = UpDownOne::lag;
+    UpDownOne one (upAlpha, upState, downAlpha, downState, delay);
+    for (size_t i = 0; i < lag; ++i)
+        one.upOnly (io[i]);
+    for (size_t i = lag; i < n; ++i)
+        io[i - lag] = one.next (io[i]);
+    for (size_t i = n - lag; i < n; ++i)
+        io[i] = one.downOnly();
+    one.save (upState, downState, delay);
 }
 
-// The pair and a companion channel in one loop: each sample's recursions are bound by
-// their latency, which leaves the companion's room to run beside the pair's.
-K822_VECTOR_CLONES void upPairsAndOne (const double* alpha, double* state, const double* oneAlpha, double* oneState,
-                                       size_t n, const double* const* in, double* const* out, const double* oneIn,
-                                       double* oneOut) noexcept
+// The pair down and a companion channel up and down, in place, in one loop: the pair's
+// recursions are bound by their latency, which leaves the companion's room beside them.
+// At least UpDownOne::lag samples.
+K822_VECTOR_CLONES void downPairsAndOne (const double* alpha, double* state, double* delay, const double* upAlpha,
+                                         double* upState, const double* downAlpha, double* downState,
+                                         double& oneDelay, size_t n, const double* const* in, double* const* out,
+                                         double* companion) noexcept
 {
-    UpPaths paths (alpha, state);
-    UpOne one (oneAlpha, oneState);
-    for (size_t i = 0; i < n; ++i)
-    {
-        Pair even, odd;
-        paths.run (Pair { in[0][i], in[1][i] }, even, odd);
-        out[0][2 * i] = even[0], out[1][2 * i] = even[1];
-        out[0][2 * i + 1] = odd[0], out[1][2 * i + 1] = odd[1];
-        one.run (oneIn[i], oneOut[2 * i], oneOut[2 * i + 1]);
-    }
-    paths.save (state);
-    one.save (oneState);
-}
-
-K822_VECTOR_CLONES void downPairsAndOne (const double* alpha, double* state, double* delay, const double* oneAlpha,
-                                         double* oneState, double& oneDelay, size_t n, const double* const* in,
-                                         double* const* out, const double* oneIn, double* oneOut) noexcept
-{
+    constexpr size_t lag = UpDownOne::lag;
     DownPaths paths (alpha, state);
-    DownOne one (oneAlpha, oneState);
+    UpDownOne one (upAlpha, upState, downAlpha, downState, oneDelay);
     const Pair half = k822lanes::both (0.5);
     Pair d = loadLanes (delay);
-    double oneD = oneDelay;
-    for (size_t i = 0; i < n; ++i)
-    {
+
+    const auto pairDown = [&] (size_t i) {
         Pair even, odd;
         paths.run (Pair { in[0][2 * i], in[1][2 * i] }, Pair { in[0][2 * i + 1], in[1][2 * i + 1] }, even, odd);
         const Pair y = (d + even) * half;
         out[0][i] = y[0], out[1][i] = y[1];
         d = odd;
+    };
 
-        double oneEven, oneOdd;
-        one.run (oneIn[2 * i], oneIn[2 * i + 1], oneEven, oneOdd);
-        oneOut[i] = (oneD + oneEven) * 0.5;
-        oneD = oneOdd;
+    for (size_t i = 0; i < lag; ++i)
+        one.upOnly (companion[i]);
+    for (size_t i = lag; i < n; ++i)
+    {
+        pairDown (i - lag);
+        companion[i - lag] = one.next (companion[i]);
     }
+    for (size_t i = n - lag; i < n; ++i)
+    {
+        pairDown (i);
+        companion[i] = one.downOnly();
+    }
+
     paths.save (state);
     storeLanes (delay, d);
-    one.save (oneState);
-    oneDelay = oneD;
+    one.save (upState, downState, oneDelay);
 }
 
 // Any other design: the same arithmetic with run-time counts.
@@ -432,7 +440,7 @@ void HalfBandOversampler::prepare (size_t channels, size_t maximumBlockSize)
     maximumSamples = maximumBlockSize;
     buffer.setSize ((int) channels, (int) (2 * maximumBlockSize), false, true, false);
     states.assign (channels * (size_t) stride, 0.0);
-    companionBuffer.assign (2 * maximumBlockSize, 0.0);
+    scratch.assign (2 * maximumBlockSize, 0.0);
     reset();
 }
 
@@ -490,24 +498,33 @@ void HalfBandOversampler::downOne (const double* in, double* out, double* state,
     snap (state, down.count());
 }
 
-void HalfBandOversampler::upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n,
-                                    const double* companion) noexcept
+void HalfBandOversampler::upDownChannel (double* samples, double* channelStates, size_t n) noexcept
+{
+    double* upStates = channelStates;
+    double* downStates = channelStates + up.count();
+    double& delay = downStates[down.count()];
+
+    if (designed && n >= UpDownOne::lag)
+    {
+        upDownOne (up.alpha.data(), upStates, down.alpha.data(), downStates, delay, n, samples);
+    }
+    else
+    {
+        upOne (samples, scratch.data(), upStates, n);
+        downOne (scratch.data(), samples, downStates, delay, n);
+    }
+}
+
+void HalfBandOversampler::upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n) noexcept
 {
     double* const* out = buffer.getArrayOfWritePointers();
     size_t c = 0;
-    bool companionDone = companion == nullptr;
 
     if (channels >= 2)
     {
         const double* in[2] = { input.getChannelPointer (0), input.getChannelPointer (1) };
 
-        if (designed && companion != nullptr)
-        {
-            upPairsAndOne (upAlphaLanes, pairStates.up, up.alpha.data(), companionStates.data(), n, in, out, companion,
-                           companionBuffer.data());
-            companionDone = true;
-        }
-        else if (designed)
+        if (designed)
         {
             upPairs (upAlphaLanes, pairStates.up, n, in, out);
         }
@@ -546,9 +563,6 @@ void HalfBandOversampler::upsample (const juce::dsp::AudioBlock<const double>& i
         if (paired)
             packChannel (c);
     }
-
-    if (! companionDone)
-        upOne (companion, companionBuffer.data(), companionStates.data(), n);
 }
 
 void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) noexcept
@@ -561,8 +575,7 @@ void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) n
         if (paired)
             unpackChannel (0);
 
-        upDownOne (up.alpha.data(), upState (0), down.alpha.data(), downState (0), downDelay (0), n,
-                   block.getChannelPointer (0));
+        upDownChannel (block.getChannelPointer (0), upState (0), n);
 
         if (paired)
             packChannel (0);
@@ -587,17 +600,17 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
     const double* const* in = buffer.getArrayOfReadPointers();
     size_t c = 0;
     bool companionDone = companion == nullptr;
-    double* companionDown = companionStates.data() + up.count();
-    double& companionDelay = companionDown[down.count()];
 
     if (channels >= 2)
     {
         double* out[2] = { output.getChannelPointer (0), output.getChannelPointer (1) };
 
-        if (designed && companion != nullptr)
+        if (designed && companion != nullptr && n >= UpDownOne::lag)
         {
-            downPairsAndOne (downAlphaLanes, pairStates.down, pairStates.delay, down.alpha.data(), companionDown,
-                             companionDelay, n, in, out, companionBuffer.data(), companion);
+            double* companionUp = companionStates.data();
+            double* companionDown = companionUp + up.count();
+            downPairsAndOne (downAlphaLanes, pairStates.down, pairStates.delay, up.alpha.data(), companionUp,
+                             down.alpha.data(), companionDown, companionDown[down.count()], n, in, out, companion);
             companionDone = true;
         }
         else if (designed)
@@ -646,5 +659,5 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
     }
 
     if (! companionDone)
-        downOne (companionBuffer.data(), companion, companionDown, companionDelay, n);
+        upDownChannel (companion, companionStates.data(), n);
 }

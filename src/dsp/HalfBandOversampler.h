@@ -26,21 +26,18 @@ public:
     // The block at twice the rate, in this object's buffer, with the input's channels.
     // Built here, in the caller, rather than handed back through memory from the filter
     // loops' side.
-    //
-    // A mono companion channel (input's length) may ride along: it is taken up here and
-    // back down in place by processSamplesDown, with nothing done to it between, through
-    // states of its own. Its samples are those of processUpDown on it alone; it runs in
-    // the pair's loops, whose recursions leave room for its own.
-    juce::dsp::AudioBlock<double> processSamplesUp (const juce::dsp::AudioBlock<const double>& input,
-                                                    const double* companion = nullptr) noexcept
+    juce::dsp::AudioBlock<double> processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept
     {
         const size_t channels = std::min (input.getNumChannels(), numChannels);
         const size_t n = std::min (input.getNumSamples(), maximumSamples);
-        upsample (input, channels, n, companion);
+        upsample (input, channels, n);
         return juce::dsp::AudioBlock<double> (buffer.getArrayOfWritePointers(), channels, 2 * n);
     }
-    // From the buffer filled by processSamplesUp (and worked on since) back into output,
-    // and the companion (if one went up) back into its own samples.
+    // From the buffer filled by processSamplesUp (and worked on since) back into output.
+    //
+    // A mono companion channel (output's length) may ride along: it goes up and straight
+    // back down in place, through states of its own, with the samples processUpDown gives
+    // it alone. It runs in the pair's loop, whose recursions leave room for its own.
     void processSamplesDown (juce::dsp::AudioBlock<double>& output, double* companion = nullptr) noexcept;
 
     // The companion's states back to silence, as when it starts carrying another signal.
@@ -89,15 +86,18 @@ private:
     // Per channel: the up states, then the down states, then the down path's delay.
     std::vector<double> states;
     int stride = 0;
-    // The companion's states, laid out as one channel's in states, and its 2x samples.
+    // The companion's states, laid out as one channel's in states.
     std::array<double, 2 * maximumStages + 1> companionStates {};
-    std::vector<double> companionBuffer;
+    // The 2x samples of a channel that goes up and down in one call, for designs without
+    // a loop of their own.
+    std::vector<double> scratch;
 
-    void upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n,
-                   const double* companion) noexcept;
+    void upsample (const juce::dsp::AudioBlock<const double>& input, size_t channels, size_t n) noexcept;
     // One channel through the loops that take any design, with the states laid out as in states.
     void upOne (const double* in, double* out, double* state, size_t n) const noexcept;
     void downOne (const double* in, double* out, double* state, double& delay, size_t n) const noexcept;
+    // One channel up and straight back down in place, its states laid out as in states.
+    void upDownChannel (double* samples, double* channelStates, size_t n) noexcept;
 
     bool pairFormFor (size_t channel) const noexcept { return designed && channel < 2 && numChannels >= 2; }
     // A paired channel's states into (and back from) its place in states, for the loops

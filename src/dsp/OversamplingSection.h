@@ -30,7 +30,7 @@ public:
         auto part = block.getSubsetChannelBlock (0, channels).getSubBlock (0, samples);
         // The 2x block has the oversampler's channel count; beyond the given block's
         // channels it holds stale audio that the task must not see.
-        auto up = oversampler.processSamplesUp (part, companion).getSubsetChannelBlock (0, channels);
+        auto up = oversampler.processSamplesUp (part).getSubsetChannelBlock (0, channels);
         task (up);
         oversampler.processSamplesDown (part, companion);
     }

@@ -238,7 +238,7 @@ TEST (HalfBandOversampler, ACompanionTakesTheSamplesOfItsOwnUpAndDown)
         juce::dsp::AudioBlock<double> pairBlock (pair);
         {
             k822test::AllocationGuard guard;
-            auto up = carrier.processSamplesUp (pairBlock, companion.getWritePointer (0));
+            auto up = carrier.processSamplesUp (pairBlock);
             shape (up, b);
             carrier.processSamplesDown (pairBlock, companion.getWritePointer (0));
             EXPECT_EQ (guard.allocations(), 0u);
