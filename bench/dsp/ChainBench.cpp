@@ -173,7 +173,74 @@ void audioChain (benchmark::State& state)
         benchmark::DoNotOptimize (rig->feed.buffer.getReadPointer (0));
     });
 }
+
+// The fixed cost of a block within one process: the chain at 16-sample blocks, the chain
+// at 512 and the reference take turns over the same length of signal, so a slow spell of
+// a shared machine falls on all three alike. Per turn, the fixed cost of a 16-sample
+// block is (ns per sample and channel at 16 - at 512) x 32; "fixedNs" is its median over
+// the turns, and "fixedInReference" the median of it over the reference's ns per sample
+// and channel in the same turn, which compares across builds and machines.
+void fixedCostPerBlock (benchmark::State& state)
+{
+    constexpr int turnSamples = 2048;
+    const bool allActive = state.range (0) != 0;
+    auto small = std::make_unique<AudioChain> (allActive, 16);
+    auto large = std::make_unique<AudioChain> (allActive, 512);
+    ReferenceFilters reference (rate);
+    BlockFeed referenceFeed (512);
+
+    const auto timed = [] (auto&& step, int blockSize) {
+        return nanosecondsPerSample (step, blockSize, turnSamples / blockSize);
+    };
+    const auto smallStep = [&] {
+        small->step();
+        benchmark::DoNotOptimize (small->feed.buffer.getReadPointer (0));
+    };
+    const auto largeStep = [&] {
+        large->step();
+        benchmark::DoNotOptimize (large->feed.buffer.getReadPointer (0));
+    };
+    const auto referenceStep = [&] {
+        referenceFeed.next();
+        reference.process (referenceFeed.buffer);
+        benchmark::DoNotOptimize (referenceFeed.buffer.getReadPointer (0));
+    };
+
+    std::vector<double> fixed, inReference;
+    fixed.reserve (1 << 16);
+    inReference.reserve (1 << 16);
+    int turn = 0;
+
+    for (auto _ : state)
+    {
+        // The order turns too, so none of the three always follows another in the caches.
+        double ns16 = 0.0, ns512 = 0.0, nsReference = 0.0;
+        switch (turn++ % 3)
+        {
+            case 0: ns16 = timed (smallStep, 16), ns512 = timed (largeStep, 512), nsReference = timed (referenceStep, 512); break;
+            case 1: ns512 = timed (largeStep, 512), nsReference = timed (referenceStep, 512), ns16 = timed (smallStep, 16); break;
+            default: nsReference = timed (referenceStep, 512), ns16 = timed (smallStep, 16), ns512 = timed (largeStep, 512); break;
+        }
+
+        if (fixed.size() < fixed.capacity())
+        {
+            fixed.push_back ((ns16 - ns512) * 32.0);
+            inReference.push_back (fixed.back() / nsReference);
+        }
+    }
+
+    const auto median = [] (std::vector<double>& v) {
+        if (v.empty())
+            return 0.0;
+        const auto middle = v.begin() + (std::ptrdiff_t) (v.size() / 2);
+        std::nth_element (v.begin(), middle, v.end());
+        return *middle;
+    };
+    state.counters["fixedNs"] = median (fixed);
+    state.counters["fixedInReference"] = median (inReference);
+}
 } // namespace
 
 BENCHMARK (referenceWorkload);
 BENCHMARK (audioChain)->ArgsProduct ({ { 0, 1 }, { 512, 64, 16 } });
+BENCHMARK (fixedCostPerBlock)->Arg (0)->Arg (1);
