@@ -338,16 +338,18 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
             const int kept = switches.matrixMode == k822::matrixLeft ? 0 : 1;
             const int other = 1 - kept;
 
-            // The chain takes the pair in place; the other channel goes on unprocessed from
-            // its copy.
+            // The chain takes the kept channel in place and a copy of the other, whose
+            // result is not used; the other channel itself goes on unprocessed in place.
             mid.copyFrom (0, 0, block, other, 0, n);
-            juce::AudioBuffer<double> pair (block.getArrayOfWritePointers(), 2, 0, n);
-            chain0.process (pair, unprocessedHalfFor (mid, switches.matrixMode));
+            double* channels[2];
+            channels[kept] = block.getWritePointer (kept);
+            channels[other] = mid.getWritePointer (0);
+            juce::AudioBuffer<double> pair (channels, 2, n);
+            juce::AudioBuffer<double> unprocessed (block.getArrayOfWritePointers() + other, 1, n);
+            chain0.process (pair, unprocessedHalfFor (unprocessed, switches.matrixMode));
 
             if (switches.solo)
                 block.clear (other, 0, n);
-            else
-                block.copyFrom (other, 0, mid, 0, 0, n);
             break;
         }
 
