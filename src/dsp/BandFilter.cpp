@@ -112,10 +112,11 @@ void BandFilter::processSeries (BandFilter* const* allBands, int allCount, juce:
         for (int b = first; b < juce::jmin (allCount, first + maximumBands); ++b)
         {
             auto& f = allBands[b]->filters;
-            if (f[0].isPassThroughAndSilent() && (channels < 2 || f[1].isPassThroughAndSilent()))
+            if (channels >= 2 ? SmoothedIIRFilter::advanceIfPassThrough (f[0], f[1], numSamples)
+                              : f[0].isPassThroughAndSilent())
             {
-                for (int c = 0; c < channels; ++c)
-                    f[(size_t) c].advancePassThrough (numSamples);
+                if (channels < 2)
+                    f[0].advancePassThrough (numSamples);
             }
             else
             {
@@ -155,6 +156,6 @@ void BandFilter::processRunning (BandFilter* const* bands, int count, juce::dsp:
         }
 
         SmoothedIIRFilter::processPairsInSeries (lefts, rights, n, block.getChannelPointer (0),
-                                                 block.getChannelPointer (1), numSamples, true);
+                                                 block.getChannelPointer (1), numSamples, true, true);
     }
 }

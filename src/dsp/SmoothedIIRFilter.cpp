@@ -18,15 +18,40 @@ using k822lanes::Pair;
 inline double lane (double v, int) noexcept { return v; }
 inline double lane (Pair v, int l) noexcept { return v[l]; }
 
-// Applied coefficients b0 b1 b2 a1 a2, their targets and the two state values.
 template <typename Lane>
-struct Biquad
+constexpr int lanesOf = (int) (sizeof (Lane) / sizeof (double));
+
+// The filters of a series as the loops read and write them: lane l (a channel) of
+// filter k is *lanes[l][k]. The loops take their values straight from the filters and
+// put them back, with no copy of the series in between.
+template <typename Lane>
+struct Bank
 {
-    Lane applied[5];
-    Lane target[5];
-    Lane s0, s1;
-    Lane step, minimum;
+    SmoothedIIRFilter* const* lanes[lanesOf<Lane>];
+
+    SmoothedIIRFilter& at (int k, int l) const noexcept { return *lanes[l][k]; }
 };
+
+template <typename Lane>
+K822_ALWAYS_INLINE Lane stateLane (const Bank<Lane>& f, int k, int index) noexcept
+{
+    if constexpr (lanesOf<Lane> == 1)
+        return f.at (k, 0).state[(size_t) index];
+    else
+        return Lane { f.at (k, 0).state[(size_t) index], f.at (k, 1).state[(size_t) index] };
+}
+
+// The state as the loops leave it, snapped as snapState does when asked.
+template <typename Lane>
+K822_ALWAYS_INLINE void putStates (const Bank<Lane>& f, int k, Lane s0, Lane s1, bool snap) noexcept
+{
+    for (int l = 0; l < lanesOf<Lane>; ++l)
+    {
+        auto& filter = f.at (k, l);
+        filter.state[0] = snap ? SmoothedIIRFilter::snapped (lane (s0, l)) : lane (s0, l);
+        filter.state[1] = snap ? SmoothedIIRFilter::snapped (lane (s1, l)) : lane (s1, l);
+    }
+}
 
 struct MonoIO
 {
@@ -57,9 +82,6 @@ enum class Glide
 };
 
 template <typename Lane>
-constexpr int lanesOf = (int) (sizeof (Lane) / sizeof (double));
-
-template <typename Lane>
 K822_ALWAYS_INLINE Lane loadLane (const double* p) noexcept
 {
     Lane v;
@@ -75,7 +97,7 @@ K822_ALWAYS_INLINE Lane loadLane (const double* p) noexcept
 // wide machine steps many of them with one instruction; each value still takes exactly
 // the steps its own smoother would.
 template <int count, Glide mode, bool linked, typename Lane, typename IO>
-K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, int numSamples, const IO& io) noexcept
+K822_ALWAYS_INLINE void runSeries (const Bank<Lane>& f, int numSamples, const IO& io, bool snapStates) noexcept
 {
     constexpr bool snap = mode == Glide::checked;
     constexpr int lanes = lanesOf<Lane>;
@@ -93,13 +115,13 @@ K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, int numSamples, const IO& io
         for (int c = 0; c < perFilter; ++c)
             for (int l = 0; l < lanes; ++l)
             {
-                applied[(k * perFilter + c) * lanes + l] = lane (f[k].applied[order[c]], l);
-                target[(k * perFilter + c) * lanes + l] = lane (f[k].target[order[c]], l);
+                applied[(k * perFilter + c) * lanes + l] = f.at (k, l).applied[(size_t) order[c]];
+                target[(k * perFilter + c) * lanes + l] = f.at (k, l).coefficients[(size_t) order[c]];
             }
-        s0[k] = f[k].s0, s1[k] = f[k].s1;
+        s0[k] = stateLane (f, k, 0), s1[k] = stateLane (f, k, 1);
     }
 
-    const double step = lane (f[0].step, 0), minimum = lane (f[0].minimum, 0);
+    const double step = f.at (0, 0).step, minimum = f.at (0, 0).minimum;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -137,12 +159,16 @@ K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, int numSamples, const IO& io
     {
         for (int c = 0; c < perFilter; ++c)
         {
-            Lane v = loadLane<Lane> (applied + (k * perFilter + c) * lanes);
-            f[k].applied[order[c]] = v;
+            // Read back a filter's lanes together: element by element, the compiler keeps
+            // the whole array in memory through the loop above.
+            const Lane v = loadLane<Lane> (applied + (k * perFilter + c) * lanes);
+            for (int l = 0; l < lanes; ++l)
+                f.at (k, l).applied[(size_t) order[c]] = lane (v, l);
         }
         if constexpr (linked)
-            f[k].applied[3] = f[k].applied[1];
-        f[k].s0 = s0[k], f[k].s1 = s1[k];
+            for (int l = 0; l < lanes; ++l)
+                f.at (k, l).applied[3] = f.at (k, l).applied[1];
+        putStates (f, k, s0[k], s1[k], snapStates);
     }
 }
 
@@ -177,41 +203,51 @@ struct Wave
 
     static K822_ALWAYS_INLINE Quad joinLanes (Pair low, Pair high) noexcept { return k822lanes::join (low, high); }
 
-    K822_ALWAYS_INLINE void load (const Biquad<Pair>* f, int count) noexcept
+    K822_ALWAYS_INLINE void load (const Bank<Pair>& f, int count) noexcept
     {
         constexpr int order[5] = { 0, 1, 2, 4, 3 };
-        const Biquad<Pair> idle { { k822lanes::both (1.0), {}, {}, {}, {} }, { k822lanes::both (1.0), {}, {}, {}, {} },
-                                  {}, {}, {}, {} };
         for (int u = 0; u < units; ++u)
         {
-            const auto& a = f[2 * u];
-            const auto& b = 2 * u + 1 < count ? f[2 * u + 1] : idle;
+            const int a = 2 * u, b = 2 * u + 1;
+            // The idle half passes its samples: b0 = 1, everything else 0.
+            const auto pairOf = [&] (int k, const auto& read, double idle) {
+                return k < count ? Pair { read (f.at (k, 0)), read (f.at (k, 1)) } : k822lanes::both (idle);
+            };
             for (int c = 0; c < perFilter; ++c)
             {
-                applied[u][c] = joinLanes (a.applied[order[c]], b.applied[order[c]]);
-                target[u][c] = joinLanes (a.target[order[c]], b.target[order[c]]);
+                const auto o = (size_t) order[c];
+                const double idle = c == 0 ? 1.0 : 0.0;
+                const auto appliedOf = [o] (const SmoothedIIRFilter& x) { return x.applied[o]; };
+                const auto targetOf = [o] (const SmoothedIIRFilter& x) { return x.coefficients[o]; };
+                applied[u][c] = joinLanes (pairOf (a, appliedOf, 1.0), pairOf (b, appliedOf, idle));
+                target[u][c] = joinLanes (pairOf (a, targetOf, 1.0), pairOf (b, targetOf, idle));
             }
-            s0[u] = joinLanes (a.s0, b.s0);
-            s1[u] = joinLanes (a.s1, b.s1);
+            const auto s0Of = [] (const SmoothedIIRFilter& x) { return x.state[0]; };
+            const auto s1Of = [] (const SmoothedIIRFilter& x) { return x.state[1]; };
+            s0[u] = joinLanes (pairOf (a, s0Of, 0.0), pairOf (b, s0Of, 0.0));
+            s1[u] = joinLanes (pairOf (a, s1Of, 0.0), pairOf (b, s1Of, 0.0));
             y[u] = Quad {};
         }
-        const double st = f[0].step[0];
+        const double st = f.at (0, 0).step;
         step = Quad { st, st, st, st };
     }
 
-    K822_ALWAYS_INLINE void save (Biquad<Pair>* f, int count) const noexcept
+    K822_ALWAYS_INLINE void save (const Bank<Pair>& f, int count, bool snapStates) const noexcept
     {
         constexpr int order[5] = { 0, 1, 2, 4, 3 };
         for (int k = 0; k < count; ++k)
         {
             const int u = k / 2;
             const auto half = [k] (Quad q) { return k % 2 == 0 ? k822lanes::lowPair (q) : k822lanes::highPair (q); };
-            for (int c = 0; c < perFilter; ++c)
-                f[k].applied[order[c]] = half (applied[u][c]);
-            if constexpr (linked)
-                f[k].applied[3] = f[k].applied[1];
-            f[k].s0 = half (s0[u]);
-            f[k].s1 = half (s1[u]);
+            for (int l = 0; l < 2; ++l)
+            {
+                auto& filter = f.at (k, l);
+                for (int c = 0; c < perFilter; ++c)
+                    filter.applied[(size_t) order[c]] = half (applied[u][c])[l];
+                if constexpr (linked)
+                    filter.applied[3] = filter.applied[1];
+            }
+            putStates (f, k, half (s0[u]), half (s1[u]), snapStates);
         }
     }
 
@@ -276,7 +312,7 @@ struct Wave
 };
 
 template <int count, bool glide, bool linked>
-K822_ALWAYS_INLINE void runWave (Biquad<Pair>* f, int numSamples, const PairIO& io) noexcept
+K822_ALWAYS_INLINE void runWave (const Bank<Pair>& f, int numSamples, const PairIO& io, bool snapStates) noexcept
 {
     constexpr int units = (count + 1) / 2;
     Wave<units, glide, linked> wave;
@@ -305,11 +341,12 @@ K822_ALWAYS_INLINE void runWave (Biquad<Pair>* f, int numSamples, const PairIO& 
     for (int t = juce::jmax (count - 1, numSamples); t < steps; ++t)
         partly (t);
 
-    wave.save (f, count);
+    wave.save (f, count, snapStates);
 }
 
 template <int count, typename Lane, typename IO>
-K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, Glide mode, bool linked, int numSamples, const IO& io) noexcept
+K822_ALWAYS_INLINE void runSeries (const Bank<Lane>& f, Glide mode, bool linked, int numSamples, const IO& io,
+                                   bool snapStates) noexcept
 {
     if constexpr (std::is_same_v<Lane, Pair> && count >= 2 && count <= maximumWave)
     {
@@ -317,42 +354,42 @@ K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, Glide mode, bool linked, int
         if (mode != Glide::checked && numSamples >= minimumWaveStretch)
         {
             if (mode == Glide::none)
-                runWave<count, false, false> (f, numSamples, io);
+                runWave<count, false, false> (f, numSamples, io, snapStates);
             else if (linked)
-                runWave<count, true, true> (f, numSamples, io);
+                runWave<count, true, true> (f, numSamples, io, snapStates);
             else
-                runWave<count, true, false> (f, numSamples, io);
+                runWave<count, true, false> (f, numSamples, io, snapStates);
             return;
         }
     }
 
     switch (mode)
     {
-        case Glide::none: runSeries<count, Glide::none, false> (f, numSamples, io); break;
+        case Glide::none: runSeries<count, Glide::none, false> (f, numSamples, io, snapStates); break;
         case Glide::unchecked:
-            linked ? runSeries<count, Glide::unchecked, true> (f, numSamples, io)
-                   : runSeries<count, Glide::unchecked, false> (f, numSamples, io);
+            linked ? runSeries<count, Glide::unchecked, true> (f, numSamples, io, snapStates)
+                   : runSeries<count, Glide::unchecked, false> (f, numSamples, io, snapStates);
             break;
         case Glide::checked:
-            linked ? runSeries<count, Glide::checked, true> (f, numSamples, io)
-                   : runSeries<count, Glide::checked, false> (f, numSamples, io);
+            linked ? runSeries<count, Glide::checked, true> (f, numSamples, io, snapStates)
+                   : runSeries<count, Glide::checked, false> (f, numSamples, io, snapStates);
             break;
     }
 }
 
 template <typename Lane, typename IO>
-K822_ALWAYS_INLINE void runSeries (Biquad<Lane>* f, int count, Glide mode, bool linked, int numSamples,
-                                   const IO& io) noexcept
+K822_ALWAYS_INLINE void runSeries (const Bank<Lane>& f, int count, Glide mode, bool linked, int numSamples,
+                                   const IO& io, bool snapStates) noexcept
 {
     switch (count)
     {
-        case 1: runSeries<1> (f, mode, linked, numSamples, io); break;
-        case 2: runSeries<2> (f, mode, linked, numSamples, io); break;
-        case 3: runSeries<3> (f, mode, linked, numSamples, io); break;
-        case 4: runSeries<4> (f, mode, linked, numSamples, io); break;
-        case 5: runSeries<5> (f, mode, linked, numSamples, io); break;
-        case 6: runSeries<6> (f, mode, linked, numSamples, io); break;
-        default: runSeries<maximumSeries> (f, mode, linked, numSamples, io); break;
+        case 1: runSeries<1> (f, mode, linked, numSamples, io, snapStates); break;
+        case 2: runSeries<2> (f, mode, linked, numSamples, io, snapStates); break;
+        case 3: runSeries<3> (f, mode, linked, numSamples, io, snapStates); break;
+        case 4: runSeries<4> (f, mode, linked, numSamples, io, snapStates); break;
+        case 5: runSeries<5> (f, mode, linked, numSamples, io, snapStates); break;
+        case 6: runSeries<6> (f, mode, linked, numSamples, io, snapStates); break;
+        default: runSeries<maximumSeries> (f, mode, linked, numSamples, io, snapStates); break;
     }
 }
 
@@ -367,15 +404,16 @@ bool isLinked (const SmoothedIIRFilter& f) noexcept
 // search runs on integers, without branches: the distances fall in no order a predictor
 // could learn. A value at its target counts as infinitely far, NaN as farther still.
 template <typename Lane>
-K822_ALWAYS_INLINE double smallestGlide (const Biquad<Lane>* f, int count) noexcept
+K822_ALWAYS_INLINE double smallestGlide (const Bank<Lane>& f, int count) noexcept
 {
     constexpr std::uint64_t far = 0x7ff0000000000000ull; // +inf
     std::uint64_t smallest = far;
     for (int k = 0; k < count; ++k)
-        for (int c = 0; c < 5; ++c)
-            for (int l = 0; l < lanesOf<Lane>; ++l)
+        for (int l = 0; l < lanesOf<Lane>; ++l)
+            for (int c = 0; c < 5; ++c)
             {
-                const double distance = std::abs (lane (f[k].target[c], l) - lane (f[k].applied[c], l));
+                const auto& filter = f.at (k, l);
+                const double distance = std::abs (filter.coefficients[(size_t) c] - filter.applied[(size_t) c]);
                 std::uint64_t bits = 0;
                 std::memcpy (&bits, &distance, sizeof (bits));
                 bits = bits != 0 ? bits : far;
@@ -406,11 +444,12 @@ K822_ALWAYS_INLINE double log2AtMost (double x) noexcept
 // the series that do not glide can share any stretch. Distances shrink by (1 - step) per
 // step, so the closest value decides how many steps are safe; the margin covers the
 // rounding of the steps many times over.
+// The states are snapped (snapStates) as the last stretch writes them back.
 template <typename Lane, typename IO>
-K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int numSamples, const IO& io,
-                                    double inverseLogDecay) noexcept
+K822_ALWAYS_INLINE void runPlanned (const Bank<Lane>& f, int count, bool linked, int numSamples, const IO& io,
+                                    double inverseLogDecay, bool snapStates) noexcept
 {
-    const double threshold = lane (f[0].minimum, 0) * (1.0 + 1.0e-3) + 1.0e-12;
+    const double threshold = f.at (0, 0).minimum * (1.0 + 1.0e-3) + 1.0e-12;
     constexpr int checkedStretch = 4;
 
     for (int done = 0; done < numSamples;)
@@ -421,7 +460,7 @@ K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int
 
         if (distance == 0.0)
         {
-            runSeries (f, count, Glide::none, linked, remaining, part);
+            runSeries (f, count, Glide::none, linked, remaining, part, snapStates);
             return;
         }
 
@@ -439,43 +478,23 @@ K822_ALWAYS_INLINE void runPlanned (Biquad<Lane>* f, int count, bool linked, int
         }
 
         const int length = safe > 0 ? safe : juce::jmin (checkedStretch, remaining);
-        runSeries (f, count, safe > 0 ? Glide::unchecked : Glide::checked, linked, length, part);
+        runSeries (f, count, safe > 0 ? Glide::unchecked : Glide::checked, linked, length, part,
+                   snapStates && length == remaining);
         done += length;
     }
 }
 
 // Machine-specific builds of the whole filter loop.
-K822_VECTOR_CLONES void runPlannedPairs (Biquad<Pair>* f, int count, bool linked, int numSamples, PairIO io,
-                                         double inverseLogDecay) noexcept
+K822_VECTOR_CLONES void runPlannedPairs (Bank<Pair> f, int count, bool linked, int numSamples, PairIO io,
+                                         double inverseLogDecay, bool snapStates) noexcept
 {
-    runPlanned (f, count, linked, numSamples, io, inverseLogDecay);
+    runPlanned (f, count, linked, numSamples, io, inverseLogDecay, snapStates);
 }
 
-K822_VECTOR_CLONES void runPlannedMono (Biquad<double>* f, bool linked, int numSamples, MonoIO io,
+K822_VECTOR_CLONES void runPlannedMono (Bank<double> f, bool linked, int numSamples, MonoIO io,
                                         double inverseLogDecay) noexcept
 {
-    runPlanned (f, 1, linked, numSamples, io, inverseLogDecay);
-}
-
-void loadBiquad (const SmoothedIIRFilter& f, Biquad<double>& b) noexcept
-{
-    for (int k = 0; k < 5; ++k)
-    {
-        b.applied[k] = f.applied[(size_t) k];
-        b.target[k] = f.coefficients[(size_t) k];
-    }
-    b.s0 = f.state[0];
-    b.s1 = f.state[1];
-    b.step = f.step;
-    b.minimum = f.minimum;
-}
-
-void storeBiquad (SmoothedIIRFilter& f, const Biquad<double>& b) noexcept
-{
-    for (int k = 0; k < 5; ++k)
-        f.applied[(size_t) k] = b.applied[k];
-    f.state[0] = b.s0;
-    f.state[1] = b.s1;
+    runPlanned (f, 1, linked, numSamples, io, inverseLogDecay, false);
 }
 } // namespace
 
@@ -540,10 +559,9 @@ void SmoothedIIRFilter::process (double* samples, int numSamples) noexcept
         return;
     }
 
-    Biquad<double> b;
-    loadBiquad (*this, b);
-    runPlannedMono (&b, isLinked (*this), numSamples, MonoIO { samples }, glideInverseLogDecay());
-    storeBiquad (*this, b);
+    SmoothedIIRFilter* const self[] = { this };
+    runPlannedMono (Bank<double> { { self } }, isLinked (*this), numSamples, MonoIO { samples },
+                    glideInverseLogDecay());
 }
 
 void SmoothedIIRFilter::updateInverseLogDecay() noexcept
@@ -574,7 +592,7 @@ void SmoothedIIRFilter::processPair (SmoothedIIRFilter& left, SmoothedIIRFilter&
 
 void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, SmoothedIIRFilter* const* rights,
                                               int count, double* leftSamples, double* rightSamples,
-                                              int numSamples, bool snapStates) noexcept
+                                              int numSamples, bool snapStates, bool noneFlat) noexcept
 {
     if (count <= 0 || numSamples <= 0)
         return;
@@ -604,9 +622,10 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
         return;
     }
 
-    constexpr int capacity = 16;
-    Biquad<Pair> series[capacity];
-    int members[capacity];
+    // The filters that run, a series of at most maximumSeries at a time; the flat,
+    // silent ones between them are identities and drop out.
+    SmoothedIIRFilter* runningLefts[maximumSeries];
+    SmoothedIIRFilter* runningRights[maximumSeries];
     int running = 0;
     bool linked = true;
 
@@ -614,25 +633,9 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
     const double inverseLogDecay = lefts[0]->glideInverseLogDecay();
 
     auto flush = [&] {
-        for (int first = 0; first < running; first += maximumSeries)
-            runPlannedPairs (series + first, juce::jmin (maximumSeries, running - first), linked, numSamples,
-                             PairIO { leftSamples, rightSamples }, inverseLogDecay);
-
-        for (int m = 0; m < running; ++m)
-        {
-            const auto& p = series[m];
-            auto& left = *lefts[members[m]];
-            auto& right = *rights[members[m]];
-            for (int c = 0; c < 5; ++c)
-            {
-                left.applied[(size_t) c] = p.applied[c][0];
-                right.applied[(size_t) c] = p.applied[c][1];
-            }
-            const auto state = [snapStates] (double v) { return snapStates ? snapped (v) : v; };
-            left.state[0] = state (p.s0[0]), left.state[1] = state (p.s1[0]);
-            right.state[0] = state (p.s0[1]), right.state[1] = state (p.s1[1]);
-        }
-
+        if (running > 0)
+            runPlannedPairs (Bank<Pair> { { runningLefts, runningRights } }, running, linked, numSamples,
+                             PairIO { leftSamples, rightSamples }, inverseLogDecay, snapStates);
         running = 0;
         linked = true;
     };
@@ -643,29 +646,16 @@ void SmoothedIIRFilter::processPairsInSeries (SmoothedIIRFilter* const* lefts, S
         auto& right = *rights[k];
 
         // A flat, silent band leaves the samples exactly as they are: only its glide moves.
-        if (left.isPassThroughAndSilent() && right.isPassThroughAndSilent())
-        {
-            left.advancePassThrough (numSamples);
-            right.advancePassThrough (numSamples);
+        if (! noneFlat && advanceIfPassThrough (left, right, numSamples))
             continue;
-        }
 
-        if (running == capacity)
+        if (running == maximumSeries)
             flush();
 
-        auto& p = series[running];
-        for (int c = 0; c < 5; ++c)
-        {
-            p.applied[c] = Pair { left.applied[(size_t) c], right.applied[(size_t) c] };
-            p.target[c] = Pair { left.coefficients[(size_t) c], right.coefficients[(size_t) c] };
-        }
-        p.s0 = Pair { left.state[0], right.state[0] };
-        p.s1 = Pair { left.state[1], right.state[1] };
-        p.step = k822lanes::both (left.step);
-        p.minimum = k822lanes::both (left.minimum);
-
+        runningLefts[running] = &left;
+        runningRights[running] = &right;
         linked = linked && isLinked (left) && isLinked (right);
-        members[running++] = k;
+        ++running;
     }
 
     flush();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "dsp/MSmoother.h"
+#include "dsp/TwoLanes.h"
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // One applied value of a flat, silent filter moved on over a block without running it:
 // the glide in closed form (`decay` is (1 - step) to the block length), snapped where the
@@ -48,10 +51,11 @@ public:
 
     // Second-order filter pairs in series over a channel pair (pair k = lefts[k] and
     // rights[k]), same samples as running the pairs one after the other; with snapStates,
-    // every filter's state then snapped as snapState does.
+    // every filter's state then snapped as snapState does. noneFlat: the caller has found
+    // no pair flat and silent (advanceIfPassThrough false for each), so none is asked again.
     static void processPairsInSeries (SmoothedIIRFilter* const* lefts, SmoothedIIRFilter* const* rights, int count,
                                       double* leftSamples, double* rightSamples, int numSamples,
-                                      bool snapStates = false) noexcept;
+                                      bool snapStates = false, bool noneFlat = false) noexcept;
 
     // Clears state values within +/-1e-8 (and anything not finite), so decaying tails end
     // in exact zeros instead of denormals, and one bad sample cannot poison the filter.
@@ -81,6 +85,36 @@ public:
         const auto& a = applied;
         return a[0] == 1.0 && c[0] == 1.0 && a[1] == a[3] && c[1] == c[3] && a[2] == a[4] && c[2] == c[4];
     }
+    // When both filters are flat and silent, moves both glides on over numSamples as
+    // advancePassThrough does and returns true; otherwise touches neither.
+    // Inline, with each filter's tests taken two values at a time and one branch for
+    // the pair: the band loop asks it of every band in every block.
+    static bool advanceIfPassThrough (SmoothedIIRFilter& left, SmoothedIIRFilter& right, int numSamples) noexcept
+    {
+#if defined(__GNUC__) && ! defined(__clang__) && ! defined(K822_PORTABLE_LANES)
+        if ((left.numCoefficients != 5) | (right.numCoefficients != 5) | (left.stateSize != 2) | (right.stateSize != 2))
+            return false;
+
+        const auto different = left.notFlatOrSilent() | right.notFlatOrSilent();
+        if ((different[0] | different[1]) != 0)
+            return false;
+
+        if (numSamples <= 0)
+            return true;
+
+        left.glideFlatPair (numSamples);
+        right.glideFlatPair (numSamples);
+        return true;
+#else
+        if (! (left.isPassThroughAndSilent() && right.isPassThroughAndSilent()))
+            return false;
+
+        left.advancePassThrough (numSamples);
+        right.advancePassThrough (numSamples);
+        return true;
+#endif
+    }
+
     // Moves such a filter's glide on over numSamples, exactly as processing them would.
     // Inline too, for the same reason.
     void advancePassThrough (int numSamples) noexcept
@@ -116,6 +150,41 @@ public:
     double minimum = 0.0;
 
 private:
+#if defined(__GNUC__) && ! defined(__clang__) && ! defined(K822_PORTABLE_LANES)
+    using Lanes = k822lanes::Pair;
+    using LaneMask = std::int64_t __attribute__ ((vector_size (16)));
+
+    static Lanes lanesAt (const double* p) noexcept
+    {
+        Lanes v;
+        std::memcpy (&v, p, sizeof (v));
+        return v;
+    }
+
+    // Non-zero lanes where a test of isPassThroughAndSilent fails (the order and state
+    // size aside); NaN fails every test, as there.
+    LaneMask notFlatOrSilent() const noexcept
+    {
+        const Lanes firsts { applied[0], coefficients[0] };
+        return (lanesAt (&applied[1]) != lanesAt (&applied[3])) | (lanesAt (&coefficients[1]) != lanesAt (&coefficients[3]))
+               | (lanesAt (&state[0]) != Lanes {}) | (firsts != k822lanes::both (1.0));
+    }
+
+    // advancePassThrough with b1 and b2 side by side; each lane as glideFlat works it.
+    void glideFlatPair (int numSamples) noexcept
+    {
+        if (numSamples != decaySamples || step != decayStep)
+            updateDecay (numSamples);
+
+        const Lanes value = lanesAt (&applied[1]), target = lanesAt (&coefficients[1]);
+        const Lanes distance = (target - value) * k822lanes::both (decay);
+        const LaneMask magnitude = (LaneMask) distance & LaneMask { INT64_MAX, INT64_MAX };
+        const Lanes next = (Lanes) magnitude < k822lanes::both (minimum) ? target : target - distance;
+        std::memcpy (&applied[1], &next, sizeof (next));
+        std::memcpy (&applied[3], &next, sizeof (next));
+    }
+#endif
+
     bool canRunAsPair (const SmoothedIIRFilter& other) const noexcept;
     void processGeneric (double* samples, int numSamples) noexcept;
     void updateDecay (int numSamples) noexcept;
