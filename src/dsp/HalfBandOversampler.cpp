@@ -336,6 +336,7 @@ K822_VECTOR_CLONES void upDownOne (const double* upAlpha, double* upState, const
                                    double& delay, size_t n, double* io) noexcept
 {
     constexpr size_t lag = UpDownOne::lag;
+    jassert (n >= lag);
     UpDownOne one (upAlpha, upState, downAlpha, downState, delay);
     for (size_t i = 0; i < lag; ++i)
         one.upOnly (io[i]);
@@ -347,7 +348,7 @@ K822_VECTOR_CLONES void upDownOne (const double* upAlpha, double* upState, const
 }
 
 // The pair down and a companion channel up and down, in place, in one loop: the pair's
-// recursions are bound by their latency, which leaves the companion's room beside them.
+// recursions are bound by their latency, which leaves room for much of the companion's.
 // At least UpDownOne::lag samples.
 K822_VECTOR_CLONES void downPairsAndOne (const double* alpha, double* state, double* delay, const double* upAlpha,
                                          double* upState, const double* downAlpha, double* downState,
@@ -355,6 +356,7 @@ K822_VECTOR_CLONES void downPairsAndOne (const double* alpha, double* state, dou
                                          double* companion) noexcept
 {
     constexpr size_t lag = UpDownOne::lag;
+    jassert (n >= lag);
     DownPaths paths (alpha, state);
     UpDownOne one (upAlpha, upState, downAlpha, downState, oneDelay);
     const Pair half = k822lanes::both (0.5);
