@@ -207,27 +207,6 @@ K822_VECTOR_CLONES void downPairs (const double* alpha, double* state, double* d
     storeLanes (delay, d);
 }
 
-K822_VECTOR_CLONES void upDownPairs (const double* upAlpha, double* upState, const double* downAlpha,
-                                     double* downState, double* delay, size_t n, double* const* io) noexcept
-{
-    UpPaths upPaths (upAlpha, upState);
-    DownPaths downPaths (downAlpha, downState);
-    const Pair half = k822lanes::both (0.5);
-    Pair d = loadLanes (delay);
-    for (size_t i = 0; i < n; ++i)
-    {
-        Pair upEven, upOdd, even, odd;
-        upPaths.run (Pair { io[0][i], io[1][i] }, upEven, upOdd);
-        downPaths.run (upEven, upOdd, even, odd);
-        const Pair y = (d + even) * half;
-        io[0][i] = y[0], io[1][i] = y[1];
-        d = odd;
-    }
-    upPaths.save (upState);
-    downPaths.save (downState);
-    storeLanes (delay, d);
-}
-
 // One channel up and straight back down in four lanes: the up design's first three
 // sections of both paths beside the down design's three, the down lanes some samples
 // behind the up lanes. The up lanes' output of a sample takes about three samples' worth
@@ -584,15 +563,8 @@ void HalfBandOversampler::processUpDown (juce::dsp::AudioBlock<double>& block) n
         return;
     }
 
-    if (! designed || block.getNumChannels() != 2 || numChannels != 2)
-    {
-        processSamplesUp (block);
-        processSamplesDown (block);
-        return;
-    }
-
-    double* io[2] = { block.getChannelPointer (0), block.getChannelPointer (1) };
-    upDownPairs (upAlphaLanes, pairStates.up, downAlphaLanes, pairStates.down, pairStates.delay, n, io);
+    processSamplesUp (block);
+    processSamplesDown (block);
 }
 
 void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& output, double* companion) noexcept

@@ -44,7 +44,7 @@ public:
     void resetCompanion() noexcept;
 
     // Up and straight back down in place, with nothing done at twice the rate: the same
-    // samples as the two calls above, in one pass.
+    // samples as the two calls above; one channel in one pass.
     void processUpDown (juce::dsp::AudioBlock<double>& block) noexcept;
 
     // In samples at the input rate, as the framework reports it for this design.

@@ -35,19 +35,6 @@ public:
         oversampler.processSamplesDown (part, companion);
     }
 
-    // Up and down with nothing done at twice the rate (the signal takes only the delay and
-    // response of the pair); the same samples as process with an empty task.
-    void processUpDown (juce::dsp::AudioBlock<double>& block) noexcept
-    {
-        const auto channels = juce::jmin (block.getNumChannels(), preparedChannels);
-        const auto samples = juce::jmin (block.getNumSamples(), (size_t) spec.maximumBlockSize);
-        if (channels == 0 || samples == 0)
-            return;
-
-        auto part = block.getSubsetChannelBlock (0, channels).getSubBlock (0, samples);
-        oversampler.processUpDown (part);
-    }
-
     // Clears the filters' state, as after prepare.
     void reset() noexcept { oversampler.reset(); }
 
