@@ -203,8 +203,8 @@ bool IOMeterProcessor::isHistoryQuietUnder (int entry, float storedLevel) noexce
 }
 
 // Two entries' quiet tests, their products side by side in one register: each lane
-// multiplies as the test of one entry does.
-void IOMeterProcessor::areHistoriesQuietUnder (int leftEntry, int rightEntry, float leftLevel, float rightLevel,
+// multiplies as the test of one entry does. Inline in storePair, its one caller.
+inline void IOMeterProcessor::areHistoriesQuietUnder (int leftEntry, int rightEntry, float leftLevel, float rightLevel,
                                                bool& leftQuiet, bool& rightQuiet) noexcept
 {
     if (! (leftLevel <= highestQuietLevel && rightLevel <= highestQuietLevel))
