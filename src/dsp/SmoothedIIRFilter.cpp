@@ -176,7 +176,11 @@ K822_ALWAYS_INLINE void runSeries (const Bank<Lane>& f, int numSamples, const IO
 constexpr int maximumSeries = 7;
 // The longest series that runs as a wave.
 constexpr int maximumWave = 7;
-constexpr int minimumWaveStretch = 48;
+// The shortest stretch that runs as a wave: filling and draining take count - 1 partial
+// steps each, which a series of up to three filters repays within 32 samples (the
+// oversampled bands of a 16-sample block).
+template <int count>
+constexpr int minimumWaveStretch = count <= 3 ? 32 : 48;
 
 using k822lanes::Quad;
 
@@ -287,6 +291,21 @@ struct Wave
         }
         run (x);
 
+#if defined(__GNUC__) && ! defined(__clang__) && ! defined(K822_PORTABLE_LANES)
+        // The filters that stay put take their kept values back, a register at a time.
+        using Lanes = std::int64_t __attribute__ ((vector_size (32)));
+        for (int u = 0; u < units; ++u)
+        {
+            const std::int64_t low = 2 * u >= first && 2 * u <= last ? -1 : 0;
+            const std::int64_t high = 2 * u + 1 >= first && 2 * u + 1 <= last ? -1 : 0;
+            const Lanes moving { low, low, high, high };
+            for (int c = 0; c < perFilter; ++c)
+                applied[u][c] = moving ? applied[u][c] : keptApplied[u][c];
+            s0[u] = moving ? s0[u] : keptS0[u];
+            s1[u] = moving ? s1[u] : keptS1[u];
+            y[u] = moving ? y[u] : keptY[u];
+        }
+#else
         for (int u = 0; u < units; ++u)
             for (int h = 0; h < 2; ++h)
             {
@@ -302,6 +321,7 @@ struct Wave
                     y[u][l] = keptY[u][l];
                 }
             }
+#endif
     }
 
     K822_ALWAYS_INLINE Pair output (int count) const noexcept
@@ -351,7 +371,7 @@ K822_ALWAYS_INLINE void runSeries (const Bank<Lane>& f, Glide mode, bool linked,
     if constexpr (std::is_same_v<Lane, Pair> && count >= 2 && count <= maximumWave)
     {
         // Short stretches would spend most of their steps filling and draining the wave.
-        if (mode != Glide::checked && numSamples >= minimumWaveStretch)
+        if (mode != Glide::checked && numSamples >= minimumWaveStretch<count>)
         {
             if (mode == Glide::none)
                 runWave<count, false, false> (f, numSamples, io, snapStates);

@@ -287,7 +287,8 @@ TEST_P (BandSeries, GivesTheSameSamplesAsBandAfterBand)
 
 INSTANTIATE_TEST_SUITE_P (Cases, BandSeries,
                           ::testing::Values (SeriesCase { 5, 512, false }, SeriesCase { 2, 512, false },
-                                             SeriesCase { 3, 40, false }, SeriesCase { 4, 1, false },
+                                             SeriesCase { 3, 40, false }, SeriesCase { 5, 32, false },
+                                             SeriesCase { 4, 1, false },
                                              SeriesCase { 6, 5, false }, SeriesCase { 7, 512, false },
                                              SeriesCase { 7, 33, false }, SeriesCase { 10, 512, false },
                                              SeriesCase { 16, 64, false }, SeriesCase { 3, 512, true },
