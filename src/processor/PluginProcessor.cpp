@@ -327,7 +327,8 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
 
             encodeMidSide (block, mid, side);
 
-            chain0.process (processed, unprocessedHalfFor (unprocessed, switches.matrixMode));
+            startUnprocessedHalf (switches.matrixMode);
+            chain0.process (processed, unprocessed.getWritePointer (0));
             decodeMidSide (mid, side, block, switches.matrixMode, switches.solo);
             break;
         }
@@ -345,8 +346,8 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
             channels[kept] = block.getWritePointer (kept);
             channels[other] = mid.getWritePointer (0);
             juce::AudioBuffer<double> pair (channels, 2, n);
-            juce::AudioBuffer<double> unprocessed (block.getArrayOfWritePointers() + other, 1, n);
-            chain0.process (pair, unprocessedHalfFor (unprocessed, switches.matrixMode));
+            startUnprocessedHalf (switches.matrixMode);
+            chain0.process (pair, block.getWritePointer (other));
 
             if (switches.solo)
                 block.clear (other, 0, n);
@@ -363,15 +364,13 @@ void PluginProcessor::processMain (juce::AudioBuffer<double>& block, const Block
 // A change of mode (or a block that did not use the pair) changes what the pair carries,
 // so it starts again from silence rather than from another signal's filter state.
 // The half is one channel: Mid and Side carry the same signal in both, L and R keep one.
-double* PluginProcessor::unprocessedHalfFor (juce::AudioBuffer<double>& half, int matrixMode) noexcept
+void PluginProcessor::startUnprocessedHalf (int matrixMode) noexcept
 {
     if (matrixMode != unprocessedHalfMode)
     {
         chain (0).resetCompanion();
         unprocessedHalfMode = matrixMode;
     }
-
-    return half.getWritePointer (0);
 }
 
 // Both halves from the block in one pass, as copying the block into each and encoding it

@@ -267,7 +267,7 @@ private:
     void processHostBypassed (juce::AudioBuffer<double>& block) noexcept;
     void feedDryDelay (const juce::AudioBuffer<double>& block, bool delayedWanted) noexcept;
     void takeDelayedDry (juce::AudioBuffer<double>& block) noexcept;
-    double* unprocessedHalfFor (juce::AudioBuffer<double>& half, int matrixMode) noexcept;
+    void startUnprocessedHalf (int matrixMode) noexcept;
     void pushAnalysisDownmix (const juce::AudioBuffer<double>& block) noexcept;
     void publishAnalysisChannel (const juce::AudioBuffer<double>& block) noexcept;
     void moveAnalysisToQueue();
